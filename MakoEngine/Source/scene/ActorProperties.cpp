@@ -1,0 +1,257 @@
+// Actor: the properties scripts and resource tables set and read, and resources applied
+// to an actor.
+#include "scene/Actor.h"
+
+#include "core/Class.h"
+#include "core/ClassManager.h"
+#include "core/Exception.h"
+#include "core/Log.h"
+#include "core/PropertyAccessor.h"
+#include "display/Image.h"
+#include "lua/MakoLuaState.h"
+#include "lua/ScriptValueReaders.h"
+#include "resources/ResourceInfo.h"
+#include "resources/ResourceType.h"
+#include "scene/ActorGroup.h"
+#include "scene/LayoutManager.h"
+#include "sound/Sound.h"
+
+#include <boost/format.hpp>
+
+#include <memory>
+
+using LuaPlus::LuaObject;
+
+namespace {
+
+const char* const kClassicProperties[] = {
+    "image",     "playAnimation", "loopAnimation",     "position", "size",
+    "alignment", "rotation",      "rotationAlignment", "alignTo",  "visible",
+    "color",     "groups",        "children",          "sound"};
+
+// Keys whose effect depends on another key of the same table: the pivot is known before
+// the rotation is applied.
+void RankActorProperties()
+{
+    LuaPlus::LuaState* state = GetGlobalLuaState();
+    LuaObject order = state->GetGlobal("PropertyOrder");
+    if (!order.IsTable()) {
+        order.AssignNewTable(state);
+        state->GetGlobals().SetObject("PropertyOrder", order);
+    }
+    if (order["rotationAlignment"].IsNil())
+        order.SetInteger("rotationAlignment", 10);
+}
+
+LuaObject NewTable()
+{
+    LuaObject table;
+    table.AssignNewTable(GetGlobalLuaState());
+    return table;
+}
+
+} // namespace
+
+void Actor::RegisterProperties(Class& c)
+{
+    for (const char* name : kClassicProperties) {
+        c.RegisterPropertyGetter(MakeClassicAccessor(name));
+        c.RegisterPropertySetter(MakeClassicAccessor(name));
+    }
+    c.RegisterPropertyGetter(MakeMemberAccessor<PROPERTY_INT>(&Actor::m_Frame, "frame"));
+    c.RegisterPropertySetter(MakeFunctionAccessor(&Actor::SetFrameProperty, "frame"));
+    c.RegisterPropertyGetter(MakeMemberAccessor<PROPERTY_INT>(&Actor::m_ZOrder, "zorder"));
+    c.RegisterPropertySetter(MakeMemberAccessor<PROPERTY_INT>(&Actor::m_ZOrder, "zorder"));
+    c.RegisterPropertySetter(
+        MakeFunctionAccessor(&Actor::SetAlignmentOffsetProperty, "alignmentOffset"));
+    c.RegisterPropertySetter(MakeFunctionAccessor(&Actor::SetAlphaProperty, "alpha"));
+    c.RegisterPropertySetter(
+        MakeFunctionAccessor(&Actor::SetLayoutManagerProperty, "layoutManager"));
+    c.RegisterPropertySetter(
+        MakeFunctionAccessor(&Actor::SetUseCombinedAlphaProperty, "useCombinedAlpha"));
+    c.RegisterPropertySetter(MakeFunctionAccessor(&Actor::SetShaderTypeProperty, "shaderType"));
+    RankActorProperties();
+    c.BuildDefaults();
+}
+
+void Actor::ApplyClassicProperty(const std::string& name, const LuaObject& value)
+{
+    LogAtLevel(3, "Actor:: ApplyClassicProperty %s\n", name.c_str());
+    if (name == "image") {
+        SetImageFromResource(ReadStringFromObject(value));
+    } else if (name == "playAnimation") {
+        const std::string animation = ReadStringFromObject(value);
+        if (!animation.empty())
+            PlayAnimation(animation);
+    } else if (name == "loopAnimation") {
+        const std::string animation = ReadStringFromObject(value);
+        if (!animation.empty())
+            LoopAnimation(animation);
+    } else if (name == "position") {
+        const Point<int> p(value);
+        SetPosition(p.x, p.y);
+    } else if (name == "size") {
+        const Point<int> p(value);
+        SetSize(p.x, p.y);
+        UpdateAlignment();
+    } else if (name == "alignment") {
+        m_Alignment = RectAlignmentFromString(ReadStringFromObject(value));
+        UpdateAlignment();
+    } else if (name == "rotation") {
+        SetRotation(ReadNumberFromObject(value), m_RotationAlignment, true);
+    } else if (name == "rotationAlignment") {
+        m_RotationAlignment = RectAlignmentFromString(ReadStringFromObject(value));
+    } else if (name == "alignTo") {
+        m_AlignTo = RectAlignmentFromString(ReadStringFromObject(value));
+        UpdateAlignment();
+    } else if (name == "visible") {
+        SetVisible(ReadBooleanFromObject(value), true);
+    } else if (name == "color") {
+        ApplyColorProperty(value);
+    } else if (name == "groups" || name == "children") {
+        ApplyObjectList(value, name == "children");
+    } else if (name == "sound") {
+        Sound::PlaySound(ReadStringFromObject(value), false);
+    } else {
+        Object::ApplyClassicProperty(name, value);
+    }
+}
+
+void Actor::ApplyColorProperty(const LuaObject& value)
+{
+    if (value.IsBoolean()) {
+        if (!value.GetBoolean())
+            m_DrawMode =
+                (m_DrawMode & ~static_cast<std::uint32_t>(DRAWMODE_COLORFILL)) | DRAWMODE_DEFAULT;
+        return;
+    }
+    const Color color(value);
+    const std::uint16_t width = m_Width;
+    const std::uint16_t height = m_Height;
+    SetImage(nullptr, "");
+    SetSize(width, height);
+    SetColor(color);
+}
+
+void Actor::ApplyObjectList(const LuaObject& value, bool asChildren)
+{
+    std::vector<Object*> objects;
+    LuaObject keys = NewTable();
+    ClassManager::GetInstance()->InstantiateObjects(value, objects, &keys);
+    // Every object is checked before any is attached, so a bad entry leaves the actor as
+    // it was and nothing made here behind.
+    for (Object* object : objects) {
+        const bool fits = asChildren ? dynamic_cast<Actor*>(object) != nullptr
+                                     : dynamic_cast<ActorGroup*>(object) != nullptr;
+        if (!fits) {
+            const std::string className = object->GetClass()->GetName();
+            for (Object* made : objects)
+                delete made;
+            MAKO_ASSERT_MSG(false,
+                            boost::str(boost::format("The property \"%1%\" takes %2%, not "
+                                                     "an object of class %3%.") %
+                                       (asChildren ? "children" : "groups") %
+                                       (asChildren ? "actors" : "actor groups") % className));
+        }
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        LuaObject key = keys[static_cast<int>(i + 1)];
+        if (key.IsTable() && key["key"].IsString())
+            objects[i]->ApplyStringProperty("name", key["key"].GetString());
+        if (asChildren) {
+            AddChild(static_cast<Actor*>(objects[i]), "");
+        } else {
+            ActorGroup* group = static_cast<ActorGroup*>(objects[i]);
+            m_CreatedGroups.push_back(group);
+            AddGroup(group);
+        }
+    }
+}
+
+void Actor::SetFrameProperty(const LuaObject& value)
+{
+    const int frame = ReadIntegerFromObject(value);
+    CheckFrame(frame, m_Image);
+    m_Frame = frame;
+}
+
+void Actor::SetAlignmentOffsetProperty(const LuaObject& value)
+{
+    const Point<int> offset(value);
+    SetAlignmentOffset(offset.x, offset.y);
+}
+
+void Actor::SetAlphaProperty(const LuaObject& value)
+{
+    SetAlpha(static_cast<std::uint8_t>(ReadIntegerFromObject(value) & 0xFF));
+}
+
+void Actor::SetLayoutManagerProperty(const LuaObject& value)
+{
+    LayoutManager* layout = nullptr;
+    if (!value.IsNil()) {
+        Object* object = Object::GetObjectFromLua(value);
+        layout = dynamic_cast<LayoutManager*>(object);
+        MAKO_ASSERT_MSG(layout != nullptr,
+                        "The property \"layoutManager\" takes a layout manager object.");
+    }
+    SetLayoutManager(layout);
+}
+
+void Actor::SetUseCombinedAlphaProperty(const LuaObject& value)
+{
+    if (ReadBooleanFromObject(value))
+        m_DrawMode |= DRAWMODE_COMBINED_ALPHA;
+    else
+        m_DrawMode &= ~static_cast<std::uint32_t>(DRAWMODE_COMBINED_ALPHA);
+}
+
+void Actor::SetShaderTypeProperty(const LuaObject& value)
+{
+    SetShaderType(value);
+}
+
+// ---- Reading properties back --------------------------------------------------------------
+
+void Actor::RetrieveClassicProperties(LuaObject& table)
+{
+    Object::RetrieveClassicProperties(table);
+    table.SetString("image", m_ImageName);
+    table.SetInteger("frame", m_Frame);
+    table.SetObject("position", Point<int>(m_X, m_Y).ToLuaObject());
+    table.SetObject("size", Point<int>(m_Width, m_Height).ToLuaObject());
+    if (m_DrawMode & DRAWMODE_COLORFILL) {
+        LuaObject color = NewTable();
+        color.SetInteger(1, m_Color.r);
+        color.SetInteger(2, m_Color.g);
+        color.SetInteger(3, m_Color.b);
+        color.SetInteger(4, m_Color.a);
+        table.SetObject("color", color);
+    }
+}
+
+void Actor::RetrieveProperties(LuaObject& table)
+{
+    Object::RetrieveProperties(table);
+    const bool colorFill = (m_DrawMode & DRAWMODE_COLORFILL) != 0;
+    std::vector<const char*> names = {"image", "position"};
+    if (colorFill) {
+        names.push_back("color");
+        names.push_back("size");
+    }
+    names.push_back("zorder");
+    for (const char* name : names) {
+        LuaObject value;
+        RetrieveProperty(value, name);
+        table.SetObject(name, value);
+    }
+}
+
+void Actor::ApplyResource(const std::string& name, Resource* resource, ResourceInfo* info)
+{
+    if (info && info->GetType() == RESOURCE_IMAGE) {
+        SetImage(new Image(resource), name);
+        return;
+    }
+    Object::ApplyResource(name, resource, info);
+}
