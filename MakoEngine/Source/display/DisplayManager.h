@@ -1,0 +1,68 @@
+#pragma once
+// The one owner of the display backend and the only way the engine reaches the screen.
+// ApplyDisplayParams picks the backend the parameters ask for (Direct3D or SDL), starts
+// it, falls back once from Direct3D to SDL when the Direct3D start fails, and clears the
+// new display to black. Afterwards presentation, window messages and the validity test go
+// to the backend. Renderers into images and off-screen surfaces are made here too, always
+// software ones, whichever backend shows the game. Main thread only.
+#include "core/Object.h"
+#include "display/DisplayParams.h"
+#include "display/DisplayWindow.h"
+
+#include <SDL.h>
+
+#include <functional>
+
+class DisplayBackend;
+class Image;
+class ImageRenderer;
+
+class DisplayManager : public Object
+{
+public:
+    // Makes a backend of the kind the parameters ask for: a DisplayBackendD3D (or a
+    // subclass) when params.accel3d is set, else a DisplayBackendSDL (or a subclass).
+    using BackendFactory = std::function<DisplayBackend*(const DisplayParams& params)>;
+
+    DisplayManager();
+    ~DisplayManager() override;
+
+    // Starts the display; on return params holds what was applied (accel3d cleared after a
+    // fall-back to SDL). On any failure the display stays as it was before the call when
+    // that display can be brought back, else the failure propagates with no backend left.
+    void ApplyDisplayParams(DisplayParams& params);
+    // The screen renderer of the backend; null without one.
+    ImageRenderer* GetImageRenderer();
+    void Flip();
+    LRESULT HandleWindowsMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
+    bool IsCurrentDisplayValid();
+    DisplayBackend* GetBackend() const { return m_DisplayBackend; }
+    // The picture last drawn on the screen (see DisplayBackend); null without a backend.
+    SDL_Surface* GetScreenshotSurface();
+
+    // A software renderer into the image; the image stays the caller's, and the caller
+    // deletes the renderer.
+    ImageRenderer* MakeImageRenderer(Image* image);
+    // A software renderer into a new width x height surface in the reference format with
+    // per-pixel alpha; the renderer owns the surface's image until ReleaseTarget.
+    ImageRenderer* MakeOffscreenImageRenderer(int width, int height);
+
+    // Replaces how backends are made (tests stand in backends that fail on demand); an
+    // empty factory goes back to the real backends.
+    void SetBackendFactory(BackendFactory factory) { m_Factory = std::move(factory); }
+
+private:
+    void CreateAndInitBackend(const DisplayParams& params);
+    bool BackendMatches(const DisplayParams& params) const;
+    DisplayBackend* MakeBackend(const DisplayParams& params);
+    void DeleteBackend();
+    void LogInitError(const DisplayParams& params, const std::string& what);
+    // Brings back the display of `previous` after a failed apply; false when that fails.
+    bool RestorePrevious(const DisplayParams& previous);
+
+    DisplayBackend* m_DisplayBackend = nullptr;
+    // What the last successful apply showed; valid while m_HasApplied.
+    DisplayParams m_LastApplied;
+    bool m_HasApplied = false;
+    BackendFactory m_Factory;
+};
