@@ -1,0 +1,106 @@
+#pragma once
+// The one keeper of the player's files (cards, the configuration, the debugger's connection
+// list, the start-up script): it reads them, holds those that must not be written over, and
+// writes them, so that each rule is made in one place:
+//
+// - what a file was is noted just before it is read (core/FileIdentity), through any link;
+// - a held file (one that exists but could not be read or set aside, or that another copy
+//   changed after this one read it, or every file of a copy that may not save) is never
+//   written, and its hold is said once in the log;
+// - a save takes the turn of the folder of the file really written (core/SaveTurn), waiting
+//   as long as the holder writes, and never writes without it;
+// - under the turn the file is checked against what this copy read, before the bytes are
+//   written and again immediately before the rename: a file another copy changed is kept, and
+//   this copy's file is held;
+// - the bytes are written beside the target, synced and renamed over it (core/AtomicFile).
+//
+// Each kind of file has a keeper of its own (its wording names the kind); main thread only.
+#include "core/FileIdentity.h"
+#include "core/UserDataFile.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+// What became of a save.
+enum KeeperSaveOutcome {
+    KEEPER_SAVED,     // the bytes were written
+    KEEPER_UNCHANGED, // the file holds them already: nothing was written
+    KEEPER_HELD,      // the file is held: nothing was written
+    KEEPER_REFUSED,   // another copy changed the file after this one read it: it is kept, and
+                      // held from now on
+    KEEPER_NO_TURN,   // the turn could not be had: nothing was written, the file is not held
+    KEEPER_FAILED,    // the write failed (error): the old file stays
+};
+
+struct KeeperSave
+{
+    KeeperSaveOutcome outcome;
+    std::string reason; // unless saved or unchanged, why not, for the player
+    int error;          // the errno value of a failed write, else 0
+    // Whether the file now holds the bytes.
+    bool IsSaved() const { return outcome == KEEPER_SAVED || outcome == KEEPER_UNCHANGED; }
+};
+
+class PlayerFileKeeper
+{
+public:
+    // The log lines of a hold (boost::format): holdFile takes the file's path and the reason
+    // ("Warning: the card \"%1%\" stays where it is (%2%): ..."), holdEvery the reason.
+    struct Wording
+    {
+        const char* holdFile;
+        const char* holdEvery;
+    };
+    explicit PlayerFileKeeper(const Wording& wording);
+    PlayerFileKeeper(const PlayerFileKeeper&) = delete;
+    PlayerFileKeeper& operator=(const PlayerFileKeeper&) = delete;
+
+    // Notes what the file at path is as it is about to be read; a file never noted counts as
+    // one that was missing, so a save never writes over a file this copy did not read.
+    void NoteRead(const std::string& path);
+    // Notes the file and reads it whole (ReadRegularFile).
+    UserFileReadResult Read(const std::string& path, std::size_t maxBytes, std::string& text,
+                            std::string& reason);
+    // Notes the file and runs it as data (RunUserDataFile).
+    int Run(LuaPlus::LuaState* state, const std::string& path,
+            const LuaPlus::LuaObject& environment, const std::string& what, std::string& error);
+
+    // Holds the file at path for the rest of the run (until Forget), said once in the log
+    // (unless the caller said it already: said).
+    void Hold(const std::string& path, const std::string& reason, bool said = false);
+    // Holds every file for the rest of the run (this copy may not save), said once.
+    void HoldEvery(const std::string& reason);
+    bool IsHeld(const std::string& path) const;
+    // Forgets the hold of the file at path, or of every file (not HoldEvery's).
+    void Forget(const std::string& path);
+    void ForgetEvery();
+
+    // Writes bytes over the file at path under the rules above.
+    KeeperSave Save(const std::string& path, const std::string& bytes);
+
+    // Removes what saves of the file at path that a killed process cut short left beside the
+    // file it leads to, in the turn of that folder (a copy saving there finishes first); when
+    // the turn cannot be had, nothing is removed. Returns how many were removed.
+    static int RemoveStaleSaves(const std::string& path);
+
+    // For tests that race two copies: where a save stands inside its turn. WRITTEN: the bytes
+    // are written beside the target and synced, the file not yet checked again; CHECKED: it
+    // was checked, the rename comes next.
+    enum SaveStage { SAVESTAGE_WRITTEN, SAVESTAGE_CHECKED };
+    using SaveGate = std::function<void(SaveStage stage, const std::string& target)>;
+    // Calls gate at each stage of every save of this process (null: none). Without one, the
+    // environment variable BB_SAVE_GATE may name a folder: each stage then says "save gate N:
+    // written|checked <file>" on standard error (N counts from 1) and waits until the folder
+    // holds a file named N, or "open", so that a test can hold a real copy of the game inside
+    // its turn for as long as it likes.
+    static void SetSaveGate(SaveGate gate);
+
+private:
+    Wording m_Wording;
+    std::map<std::string, std::string> m_Held; // path -> why it is held
+    std::string m_HoldEveryReason;
+    std::map<std::string, FileIdentity> m_Identities;
+
+    int WriteUnderTurn(const std::string& path, const std::string& bytes, bool& changed);
+};
