@@ -83,7 +83,9 @@ CopyOutcome CopyPlainFile(int in, const struct stat& status, const char* to,
         outcome = Outcome(CopyOutcome::FAILED, errno, mode);
     else
         outcome = Transfer(in, out, mode, deadline, buffer, size);
-    // A copy the system could not finish (a failing close) is no copy.
+    // A copy the system could not finish (a failing sync or close) is no copy.
+    if (outcome.kind == CopyOutcome::COPIED && fsync(out) != 0)
+        outcome = Outcome(CopyOutcome::FAILED, errno, mode);
     if (close(out) != 0 && outcome.kind == CopyOutcome::COPIED)
         outcome = Outcome(CopyOutcome::FAILED, errno, mode);
     if (outcome.kind == CopyOutcome::COPIED) {
