@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,18 +246,22 @@ TEST(CrashRpt, ReportFolderHoldsTextAndCopiesOfAttachedFiles)
     const std::string marker = bbtest::ReadFile(second + "/.error-report");
     const std::vector<std::string> users = {
         "2000-01-01 00-00-00/mine/.error-report", "2000-01-01 00-00-00/.error-report",
-        "2000-01-01 00-00-01/notes.txt", "2020-01-01 00-00-00 (2) my notes/.error-report",
-        "2001-02-29 00-00-00/.error-report"};
+        "2000-01-01 00-00-01/notes.txt",          "2020-01-01 00-00-00 (2) my notes/.error-report",
+        "2001-02-29 00-00-00/.error-report",      "2001-01-01 00-00-02/.error-report"};
     for (const std::string& file : users)
         bbtest::WriteFile(support + "/Error Report " + file, marker);
+    // The last is being written by another copy of the program, which holds its lock.
+    const int writing = open((support + "/Error Report 2001-01-01 00-00-02").c_str(), O_RDONLY);
+    ASSERT_EQ(0, flock(writing, LOCK_EX));
     bbtest::WriteFile(support + "/Error Report 2001-01-01 00-00-00/.error-report", marker);
     bbtest::WriteFile(support + "/Error Report 2001-01-01 00-00-00/Player1.card.part", "p");
     for (int i = 0; i < crashrpt::kKeptReports; ++i)
         ASSERT_NE("", crashrpt::GenerateErrorReport(handle, ""));
-    // Room left for a crash's report; the user's four folders and the log beside them.
-    EXPECT_EQ(crashrpt::kKeptReports - 1 + 5u, Folders(support).size());
+    // Room left for a crash's report; the five folders above and the log beside them.
+    EXPECT_EQ(crashrpt::kKeptReports - 1 + 6u, Folders(support).size());
     for (const std::string& file : users)
         EXPECT_TRUE(fs::exists(support + "/Error Report " + file)) << file;
+    close(writing);
     crashrpt::Uninstall(handle);
 }
 
