@@ -3,7 +3,7 @@
 #include "crashrpt/Attachment.h"
 #include "crashrpt/ReportFolder.h"
 #include "crashrpt/Reporter.h"
-#include "win32/OwnFiles.h"
+#include "posix/OwnFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -144,7 +144,7 @@ std::string GenerateErrorReport(Handle handle, const std::string& errorText)
     out << "Date: " << TimeStamp("%Y-%m-%d %H:%M:%S") << "\n\n";
     out << (errorText.empty() ? "No error description was given." : errorText) << "\n\n";
     out << "Attached files:\n";
-    const timespec deadline = CopyDeadline();
+    const long long deadline = CopyDeadline();
     std::vector<char> block(16384);
     for (std::size_t i = 0; i < handle->files.size(); ++i) {
         const auto& file = handle->files[i];

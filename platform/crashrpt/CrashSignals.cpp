@@ -10,7 +10,8 @@
 #include "crashrpt/Attachment.h"
 #include "crashrpt/ReportFolder.h"
 #include "crashrpt/Reporter.h"
-#include "win32/OwnFiles.h"
+#include "posix/MonotonicClock.h"
+#include "posix/OwnFiles.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
@@ -177,7 +178,7 @@ void Heading(const Reporter& reporter, const CrashSignal& signal, const siginfo_
 
 // Writes the list of attachments to fd, copying each within the report's one budget, so the
 // program ends within seconds. 0, or the errno value of a refused write of the text.
-int WriteAttachments(const Reporter& reporter, int fd, const timespec& deadline)
+int WriteAttachments(const Reporter& reporter, int fd, long long deadline)
 {
     gLine.Clear();
     if (const int error = Write(fd, gLine.Add("\nAttached files:\n")))
@@ -226,7 +227,7 @@ void GiveUp(const Reporter& reporter, int error)
 void WriteCrashReport(const Reporter& reporter, const CrashSignal& signal, const siginfo_t* info)
 {
     // One budget for the whole report, its own opens included.
-    const timespec deadline = CopyDeadline();
+    const long long deadline = CopyDeadline();
     timespec clock{};
     clock_gettime(CLOCK_REALTIME, &clock);
     std::tm now{};
@@ -277,16 +278,10 @@ constexpr long kAwaitReportMs = kCopyBudgetMs + 2000;
 // the process would end with the report half written.
 void AwaitReport()
 {
-    timespec start{}, now{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    const long long end = MonotonicClock::NowMs() + kAwaitReportMs;
     const timespec step = {0, 5 * 1000 * 1000};
-    do {
-        if (gWritten || gWriter.load() == 0)
-            return;
+    while (!gWritten && gWriter.load() != 0 && MonotonicClock::NowMs() < end)
         nanosleep(&step, nullptr);
-        clock_gettime(CLOCK_MONOTONIC, &now);
-    } while ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 <
-             kAwaitReportMs);
 }
 
 void OnCrashSignal(int number, siginfo_t* info, void*)

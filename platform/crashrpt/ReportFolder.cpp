@@ -2,7 +2,7 @@
 
 #include "crashrpt/Attachment.h"
 #include "crashrpt/Reporter.h"
-#include "win32/OwnFiles.h"
+#include "posix/OwnFiles.h"
 
 #include <algorithm>
 #include <cerrno>

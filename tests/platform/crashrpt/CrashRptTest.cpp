@@ -332,9 +332,7 @@ TEST(CrashRpt, ACopyThatOutlastsTheReportsTimeIsNotKept)
 {
     bbtest::TempHome home;
     bbtest::WriteFile(home.Path() + "/card", "return {}\n");
-    timespec passed{};
-    clock_gettime(CLOCK_MONOTONIC, &passed);
-    passed.tv_sec -= 1;
+    const long long passed = crashrpt::CopyDeadline() - crashrpt::kCopyBudgetMs - 1;
     char buffer[64];
     const crashrpt::CopyOutcome outcome =
         crashrpt::CopyAttachment((home.Path() + "/card").c_str(), (home.Path() + "/copy").c_str(),

@@ -6,7 +6,7 @@
 // its file, nothing else is there, and every plain file beside the hostile one is copied.
 // Standard error says where the report went, or that none could be saved; a report whose text
 // does not fit leaves no folder. Slow opens, slow reads with a second crash signal among
-// them and a failing sync or close are the disk's faults.
+// them and a failing write, sync or close are the disk's faults.
 #include "crashrpt/CrashRpt.h"
 #include "support/TempHome.h"
 
@@ -77,7 +77,8 @@ enum Kind {
     REPORT_FULL_DISK, // the report's own text does not fit
     SECOND_SIGNAL,    // reads of the file are slow, a second crash signal sent to the process
     SLOW_OPENS,       // every open takes kSlowOpenMs
-    FAILING_CLOSE,    // closing its copy fails (EIO), or syncing it at every other place
+    FAILING_CLOSE,    // closing its copy fails (EIO), or by place syncing it, or a write of it
+                      // writes nothing
     KILLED,           // reads of the file are slow, and SIGKILL comes among them
 };
 constexpr long kSlowOpenMs = 600;
@@ -151,7 +152,7 @@ void* Supervise(void*)
         if (gFault == FAILING_CLOSE && call.data.nr == gFailing &&
             file.find("/Error Report ") != std::string::npos &&
             file.find(gCopy) != std::string::npos)
-            answer = {call.id, 0, -EIO, 0};
+            answer = {call.id, 0, gFailing == SYS_write ? 0 : -EIO, 0}; // a write of nothing
         ioctl(gListener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
     }
 }
@@ -397,7 +398,7 @@ TEST_P(CrashSweep, TheProgramEndsInTimeAndTheReportListsExactlyWhatItCopiedWhole
             const rlim_t limit = kind == FULL_DISK          ? kFullDiskBytes
                                  : kind == REPORT_FULL_DISK ? kNoRoomForTheText
                                                             : kRoomBytes;
-            gFailing = place % 2 ? SYS_fsync : SYS_close;
+            gFailing = place % 3 == 0 ? SYS_close : place % 3 == 1 ? SYS_fsync : SYS_write;
             const Crash crash = CrashWith(files, reports, number, limit, kind, hostile);
             EXPECT_TRUE(crash.gone) << "still running after " << kExitBudgetMs << " ms";
             EXPECT_TRUE(crash.signal == number ||
