@@ -267,9 +267,10 @@ void WriteCrashReport(const Reporter& reporter, const CrashSignal& signal, const
     Write(STDERR_FILENO, gLine.Add("\".\n"));
 }
 
-// How long a crash signal on another thread waits for the report being written: longer than
-// the report's own budget, so it is whole, and bounded, so the program ends whatever happens.
-constexpr long kAwaitReportMs = kCopyBudgetMs + 2000;
+// How long a crash signal on another thread waits for the report being written: well past the
+// report's own budget, so the report is whole also on a starved processor (its text is written
+// after the copies), and bounded, so the program ends even when the writer hangs.
+constexpr long kAwaitReportMs = kCopyBudgetMs + 4000;
 
 // Waits, in a thread that took a crash signal while another writes the report, until the report
 // is written or kAwaitReportMs have passed. The writer's own mask holds further crash signals
