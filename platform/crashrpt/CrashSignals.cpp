@@ -5,7 +5,9 @@
 // The handler runs in a program that may be broken anywhere (the heap, the C library's
 // locks), so it allocates nothing and calls only what may be called from a signal
 // handler: everything it needs (folder, subject, attachment paths and copy names, the time
-// zone offset) was settled before, and it writes with open, write and close.
+// zone offset) was settled before, and it writes with open, write, fsync and close (and
+// locks its folder with flock). A crash signal on any other thread while the report is written
+// waits for it (AwaitReport), so the report is whole whichever thread a second signal lands on.
 // backtrace() is readied at installation, so that it loads nothing when it runs.
 #include "crashrpt/Attachment.h"
 #include "crashrpt/ReportFolder.h"
