@@ -175,6 +175,16 @@ TEST(Startup, ConsoleQuitAlsoWorksWithARealWindow)
             << log;
         EXPECT_TRUE(EndsWith(log, "~Application - FINISHED\n"));
     }
+    // A display no mode can be had on (nothing serves it) is the machine's lack: one line and
+    // exit 1, no crash report.
+    setenv("DISPLAY", ":65000", 1);
+    ProgramRun none({}, {"--console", "--windowed", "--nosound"}, "x11");
+    none.CloseInput();
+    EXPECT_EQ(1, none.Wait());
+    const std::string said = none.Errors();
+    EXPECT_EQ(0u, said.find("bumperlux: Could not initialize display.")) << said;
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    EXPECT_EQ("", CrashReports());
     if (previous)
         setenv("DISPLAY", saved.c_str(), 1);
     else
