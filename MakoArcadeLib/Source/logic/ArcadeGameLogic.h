@@ -200,6 +200,11 @@ public:
     // what a part says, never whether it shows.
     void SetHudShown(bool shown);
     bool IsHudShown() const { return m_HudShown; }
+    // A letter (a level's, the tally's, a find's, the game over's, a tip, a medal) stands in
+    // for the heads-up display while it shows: the screen's showing one hides the display,
+    // and its hiding the last one shows it again, whichever state opened it.
+    void OnDialogShown(Dialog* dialog) override;
+    void OnDialogHidden(Dialog* dialog) override;
 
     // ---- Music -----------------------------------------------------------------------------
     // Plays that part of the level's music (looped unless told otherwise).

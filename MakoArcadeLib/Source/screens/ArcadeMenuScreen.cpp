@@ -114,7 +114,8 @@ void ArcadeMenuScreen::Update()
         artefact->SetName("artifactScream.jpg");
         artefact->SetMissing(true);
         artefact->Deactivate();
-        label->SetText("Still Missing!!!", true);
+        // As the finds say of it ("#1 Stolen!!!").
+        label->SetText("Stolen, Still Missing!!!", true);
     }
 }
 

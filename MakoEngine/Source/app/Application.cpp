@@ -12,11 +12,13 @@
 #include "core/PropertyAccessor.h"
 #include "core/PropertyType.h"
 #include "core/Random.h"
+#include "core/SaveNotice.h"
 #include "core/Shell.h"
 #include "core/TimerManager.h"
 #include "core/Utility.h"
 #include "debugger/LuaDebugger.h"
 #include "display/Canvas.h"
+#include "display/DisplayConnection.h"
 #include "display/DisplayManager.h"
 #include "display/DisplayUtils.h"
 #include "lua/LuaSerializer.h"
@@ -121,6 +123,7 @@ Application::~Application()
     LogAtLevel(3, "~Application - SDL_Quit\n");
     if (m_StartedSDL)
         SDL_Quit();
+    DisplayConnection::Release();
     SafeDelete(m_TimerManager, "~Application - SAFE_DELETE(m_TimerManager)\n");
     LogAtLevel(3, "~Application - Sound::Quit()\n");
     if (m_StartedSound)
@@ -360,6 +363,7 @@ void Application::HoldSavesWhenRefused()
         m_Config->HoldEveryFile(m_SavingRefused);
     if (m_GameDataIO)
         m_GameDataIO->HoldEveryFile(m_SavingRefused);
+    SaveNotice::HoldKept(m_SavingRefused);
 }
 
 void Application::InitResources()
