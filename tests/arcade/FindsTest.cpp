@@ -426,7 +426,7 @@ TEST(FindsMenuTest, NewPlayersMenuCornerReadsStillMissingAndItsButtonOpensTheFin
     app.Screens()->AddScreen(menu);
     auto* label = dynamic_cast<Label*>(menu->GetChild("artifactName", true));
     ASSERT_NE(nullptr, label);
-    EXPECT_EQ("Stolen, Still Missing!!!", label->GetText());
+    EXPECT_EQ("Still Missing!!!", label->GetText());
     auto* artefact = dynamic_cast<Artefact*>(menu->GetChild("artifact", true));
     ASSERT_NE(nullptr, artefact);
     EXPECT_TRUE(artefact->IsMissing());

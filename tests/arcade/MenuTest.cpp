@@ -413,7 +413,7 @@ TEST_F(MenuTest, ComingFromTheSplashChimesAndTheFindCornerShowsTheLastFind)
     EXPECT_FALSE(artefact->IsActive());
     EXPECT_TRUE(artefact->IsVisible());
     EXPECT_GT(artefact->GetWidth(), 0);
-    EXPECT_EQ("Stolen, Still Missing!!!", name->GetText());
+    EXPECT_EQ("Still Missing!!!", name->GetText());
 
     RunLua("Players[1].Game_Modes.Adventure = CreateGameModeTable() "
            "Players[1].Game_Modes.Adventure.latestArtifact = 'artifactMona.jpg'");

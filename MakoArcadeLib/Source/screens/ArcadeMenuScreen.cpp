@@ -114,8 +114,7 @@ void ArcadeMenuScreen::Update()
         artefact->SetName("artifactScream.jpg");
         artefact->SetMissing(true);
         artefact->Deactivate();
-        // As the finds say of it ("#1 Stolen!!!").
-        label->SetText("Stolen, Still Missing!!!", true);
+        label->SetText("Still Missing!!!", true);
     }
 }
 
