@@ -239,6 +239,9 @@ private:
     void SnapNeighbourNormals();
     void SnapPair(std::size_t a, std::size_t b, const double normalA[2]);
     void CreateContactJoints();
+    // The depth up to which a contact between these geometries stays soft.
+    static double SoftDepth(const ContactData& data);
+    static constexpr double kSoftDepthShare = 0.25;
     void RefreshMeshTransforms();
     void StepGradualChanges();
     void HoldBodiesToPlane();
