@@ -5,7 +5,6 @@
 #include "field/Brick.h"
 #include "field/FieldBounds.h"
 #include "logic/ArcadeGameLogic.h"
-#include "physics/PhysicsGeom.h"
 
 #include <algorithm>
 #include <vector>
@@ -76,15 +75,15 @@ void StallRule::LetGo(ArcadeGameLogic* logic)
         if (brick->IsDead())
             continue;
         brick->LetGoHeldBalls(logic);
-        const PhysicsGeom* geom = brick->GetGeom();
-        const Point<double> c = geom ? geom->GetCenter()
-                                     : Point<double>(brick->GetX() + brick->GetWidth() / 2.0,
-                                                     brick->GetY() + brick->GetHeight() / 2.0);
-        const bool inside =
-            c.x > field.left && c.x < field.right && c.y > field.top && c.y < field.bottom;
-        if (inside || !brick->IsNecessary())
+        // Wholly past the walls: a brick a motion only swings partly out comes back.
+        const double left = brick->GetX(), top = brick->GetY();
+        const double right = left + brick->GetWidth(), bottom = top + brick->GetHeight();
+        const bool outside = right <= field.left || left >= field.right ||
+                             bottom <= field.top || top >= field.bottom;
+        if (!outside || !brick->IsNecessary())
             continue;
-        brick->Destroy(nullptr, logic, c.x, c.y, false);
+        const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+        brick->Destroy(nullptr, logic, cx, cy, false);
         brick->Kill();
         broke = true;
     }

@@ -13,7 +13,7 @@
 // up to kFirstTurn degrees, and more for every further kTurnStepPasses passes, up to
 // kMostTurn; a hopper catches no astray ball. Every ball a hopper holds is launched out of it
 // (never back into it: Brick::LetGoHeldBalls) and is astray too, and a brick that must break
-// but has left the field (its centre past a wall's face, where no ball can reach it) is counted
+// but has left the field (wholly past the walls, where no ball can reach it) is counted
 // as gone: it breaks where it stands. The turns are drawn from the game's random generator, so
 // a seeded game plays the same. Once play moves on the balls are no longer astray.
 // If play still has not moved on after kEndPasses passes, the balls in play are lost, as

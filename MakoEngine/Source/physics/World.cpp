@@ -751,12 +751,12 @@ void World::SnapPair(std::size_t a, std::size_t b, const double normalA[2])
     }
 }
 
-// How deep a contact may be and stay soft: a soft contact (the geometries' softness, and the
-// world's constraint force mixing too) yields like a spring whose stiffness does not grow
-// with the body's mass, so a heavy, fast body (a big ball at the top of its boosts) would
-// sink through a face within a few sub-steps. A body sunk more than kSoftDepthShare of its
-// own half-size meets a hard contact instead: with sub-steps no longer than half a ball's
-// radius, no sub-step carries a centre past the face.
+// How deep a body may sink into a geometry that is never soft (a wall) and still yield to
+// the world's constraint force mixing: that yields like a spring whose stiffness does not
+// grow with the body's mass, so a heavy, fast body (a big ball at the top of its boosts)
+// would sink through a wall's face within a few sub-steps. A body sunk more than
+// kSoftDepthShare of its own half-size meets a wholly hard contact instead: with sub-steps
+// no longer than half a ball's radius, no sub-step carries a centre past the face.
 double World::SoftDepth(const ContactData& data)
 {
     double least = std::numeric_limits<double>::infinity();
@@ -782,9 +782,12 @@ void World::CreateContactJoints()
         const int b2 = g2->GetBounciness();
         const bool noBounce = (b1 == PhysicsGeom::BounceDont && b2 != PhysicsGeom::BounceAlways) ||
                               (b2 == PhysicsGeom::BounceDont && b1 != PhysicsGeom::BounceAlways);
-        const bool deep = record.data.depth >= SoftDepth(record.data);
         const bool soft = (g1->GetSoftness() != 0.0f || g2->GetSoftness() != 0.0f) &&
-                          !g1->GetNeverSoft() && !g2->GetNeverSoft() && !deep;
+                          !g1->GetNeverSoft() && !g2->GetNeverSoft();
+        // A geometry that is never soft (a wall) does not yield to the world's own mixing
+        // either once a body has sunk deep into it.
+        const bool deep = (g1->GetNeverSoft() || g2->GetNeverSoft()) &&
+                          record.data.depth >= SoftDepth(record.data);
 
         dContact contact = {};
         contact.surface.mode = dContactBounce | (soft || deep ? dContactSoftCFM : 0);
@@ -792,7 +795,7 @@ void World::CreateContactJoints()
         contact.surface.bounce =
             noBounce ? 0.0 : std::min(g1->GetBounceStrength(), g2->GetBounceStrength());
         contact.surface.bounce_vel = 0.0;
-        // A deep contact is hard: no softness at all, not even the world's own (whose
+        // A deep contact is hard: not even the world's own constraint force mixing (whose
         // yield grows with the body's mass).
         if (soft)
             contact.surface.soft_cfm = std::max(g1->GetSoftness(), g2->GetSoftness());
