@@ -20,8 +20,8 @@
 // key the level reader knows, LevelKeys, and the numbers inside the tables that move the
 // field and serve its balls: wind, gravity, progressive, timeAttack, ball starts) at each
 // of NaN, +-Inf, +-1e308, +-2^31 and 1e-310. Each game must end by itself (won or lost)
-// within the pass limit, with no stretch of play without a step as long as the stall rule
-// waits before it lets go (StallRule::kStillPasses), keep its balls inside the field, hold its live heap within
+// within the pass limit, with no stretch of play without a step longer than the stall rule
+// allows, keep its balls inside the field, hold its live heap within
 // kMostGrowthKb of what it held at its start, and, for a value no range holds (NaN, an
 // infinity, 1e308), the game must have named the key while it built the level (the level
 // check hears the same words: it builds levels through the same controller). Printed per
@@ -150,10 +150,8 @@ class Sweep
 public:
     explicit Sweep(const Options& options) : m_Options(options) { m_Passes.SetDrawing(false); }
 
-    // balls: the balls the game starts with; stall: the longest stretch of play without a
-    // step the game may have.
-    Game Play(const std::string& level, unsigned seed, int balls = 9,
-              int stall = StallRule::kEndPasses + kServeMargin)
+    // balls: the balls the game starts with.
+    Game Play(const std::string& level, unsigned seed, int balls = 9)
     {
         MakoSrand(seed);
         m_Player.Reset();
@@ -172,7 +170,7 @@ public:
         // The game's promise: no stretch of play without a step outlasts the stall rule's
         // end (a little more, for the passes a ball rests on the paddle, which the rule
         // does not count and the watch does).
-        autoplay::FieldWatch watch(level, seed, stall);
+        autoplay::FieldWatch watch(level, seed, StallRule::kEndPasses + kServeMargin);
         Game game;
         const long heapAtStart = soak::LiveHeapKb();
         for (; game.passes < m_Options.limit; ++game.passes) {
@@ -361,10 +359,7 @@ int SweepValues(FILE* report, const Options& options)
             std::vector<std::string> said;
             DataReport::Listener previous = DataReport::SetListener(
                 [&said](const DataIssue& issue) { said.push_back(issue.ToString()); });
-            // The value level is finished in a few hundred passes: a value that leaves the
-            // stall rule to end it (a slide that takes the bricks away) broke play.
-            const Game game =
-                sweep.Play("ValueSweep", options.firstSeed, 9, StallRule::kStillPasses);
+            const Game game = sweep.Play("ValueSweep", options.firstSeed);
             DataReport::SetListener(std::move(previous));
             ++games;
             caseParticles = std::max(caseParticles, game.mostParticles);

@@ -78,8 +78,8 @@ void StallRule::LetGo(ArcadeGameLogic* logic)
         // Wholly past the walls: a brick a motion only swings partly out comes back.
         const double left = brick->GetX(), top = brick->GetY();
         const double right = left + brick->GetWidth(), bottom = top + brick->GetHeight();
-        const bool outside = right <= field.left || left >= field.right ||
-                             bottom <= field.top || top >= field.bottom;
+        const bool outside = right <= field.left || left >= field.right || bottom <= field.top ||
+                             top >= field.bottom;
         if (!outside || !brick->IsNecessary())
             continue;
         const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
