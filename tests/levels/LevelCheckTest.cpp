@@ -419,7 +419,7 @@ TEST_F(LevelCheckTest, ALevelsNumbersOutOfRangeAreNamedWithTheLevel)
                            "             constrainWidth = 0/0 }")});
     const std::string wild = Text(Lines("Wild.lua"));
     for (const char* said : {"\"wind.strength\": 10000000000 is outside -100 to 100; 100 is used",
-                             "\"victoryBalls\": inf is outside -1 to 10000; 10000 is used",
+                             "\"victoryBalls\": inf is outside -1 to 64; 64 is used",
                              "\"constrainWidth\": nan is no number; 0 is used"})
         EXPECT_NE(std::string::npos, wild.find(said)) << said << "\n" << wild;
     const std::string pack = Text(Lines("pack"));

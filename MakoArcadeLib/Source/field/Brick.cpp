@@ -312,6 +312,11 @@ void Brick::Kill()
         return;
     if (m_Geom)
         m_Geom->Disable();
+    // A pending release ends with the brick: what it holds goes with it.
+    if (m_ReleaseTimer)
+        if (TimerManager* timers = SceneHost::GetTimerManager())
+            timers->KillTimer(m_ReleaseTimer);
+    m_ReleaseTimer = 0;
     // The destroyed callbacks belong to Destroy, not to Kill.
     Actor::Kill();
 }

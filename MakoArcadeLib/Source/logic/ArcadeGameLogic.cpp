@@ -144,6 +144,9 @@ ArcadeGameLogic::~ArcadeGameLogic()
     // Lightning forks and strikes on timers of its own, through this controller and its
     // world: it ends with them.
     m_Sparks.KillAll();
+    // Nothing of a brick outlives its game: its timers and pending hopper launches end here
+    // (Brick::Kill), not in the next game, on a brick whose world is gone.
+    m_Bricks.KillAll();
     // Field actors that outlive the controller (the play layer deletes them later) keep
     // no geometry in the world that goes now.
     m_World.reset();

@@ -276,6 +276,9 @@ public:
     virtual const std::vector<Wall*>& GetWalls() const MAKO_LIFETIMEBOUND;
     // Balls in play: active or held on a paddle, plus those still in their spawn circle.
     int CountBallsInPlay() const;
+    // The most balls a split leaves in play: each ball is a body the world steps and a
+    // path the player follows, and past a few dozen the field is only balls.
+    static constexpr int kMostBallsInPlay = 64;
     // Bricks and drop targets that the level still requires.
     int CountRequiredBricks() const;
     // The field tick of the states: the keyboard, the paddles' update, the world's step
