@@ -232,6 +232,8 @@ void Application::InitSubsystems()
     const LuaPlus::LuaObject budget = m_Config->GetObject("memory_budget_mb");
     MemoryBudget::SetLimitFromSetting("memory_budget_mb",
                                       budget.IsNumber() ? budget.GetNumber() : 0, !budget.IsNil());
+    // What the game makes for itself (the screen's layers, texts) is set aside from it.
+    MemoryBudget::Reserve(MemoryBudget::kProgramReserveMegabytes * MemoryBudget::kMegabyte);
     Log("The budget for what the game holds decoded: %lld MB\n",
         MemoryBudget::GetLimit() / MemoryBudget::kMegabyte);
 

@@ -1,5 +1,6 @@
 #include "display/D3DImageRenderer.h"
 
+#include "core/ObjectBoundary.h"
 #include "display/D3DCheck.h"
 #include "display/DisplayBackendD3D.h"
 #include "display/DividedTexture.h"
@@ -117,9 +118,15 @@ void D3DImageRenderer::DrawImage(Image* image, ShaderType shader, const SDL_Rect
     DividedTexture* texture = nullptr;
     std::unique_ptr<DividedTexture> temporary; // for images outside the surface manager
     if (SurfaceNode* node = image->GetSurfaceNode()) {
+        // The texture is made as the picture is first drawn: one the budget refuses is the
+        // picture's error, named once, and the picture is not drawn.
         if (!node->GetD3DSurface())
-            SurfaceManager::GetInstance().Node_RefreshSurfaceType(node, SURFACETYPE_D3D,
-                                                                  SURFACETYPE_SDL);
+            ObjectBoundary::Guard([image] { return "The picture \"" + image->GetName() + "\""; },
+                                  "it is not drawn",
+                                  [node] {
+                                      SurfaceManager::GetInstance().Node_RefreshSurfaceType(
+                                          node, SURFACETYPE_D3D, SURFACETYPE_SDL);
+                                  });
         if (D3DSurface* surface = node->GetD3DSurface())
             texture = dynamic_cast<DividedTexture*>(surface->GetTexture());
     } else if (SDL_Surface* pixels = image->GetSDLSurface()) {

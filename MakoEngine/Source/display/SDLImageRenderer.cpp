@@ -5,6 +5,7 @@
 #include "display/SoftwareBlend.h"
 #include "display/SurfaceManager.h"
 #include "geometry/Poly.h"
+#include "resources/MemoryBudget.h"
 
 #include <SDL_gfxPrimitives.h>
 
@@ -138,6 +139,8 @@ void SDLImageRenderer::SetClipRect(const SDL_Rect* rect)
 
 SDLImageRenderer* SDLImageRenderer::MakeOffscreen(int width, int height)
 {
+    // A layer of the screen: the program's own, never refused.
+    MemoryBudget::ProgramsOwn own;
     SDL_Surface* targetSurface = SurfaceManager::CreateSurface(width, height, true);
     MAKO_ASSERT(targetSurface != 0);
     return new SDLImageRenderer(targetSurface, true);

@@ -1,25 +1,34 @@
 #pragma once
-// One budget for what the game holds decoded: pictures and their zoomed, turned and display
-// copies, label images, sounds decoded whole. Each file's own bound (a picture's pixels, a
-// sound's length) keeps one file small; the budget keeps their sum within the setting
-// `memory_budget_mb` of the configuration (kDefaultMegabytes when it gives none).
+// One budget for what the game holds: every pixel buffer (pictures and every zoomed, turned,
+// extracted, blurred or display copy, the hardware backend's textures, label images),
+// every sound decoded whole, and the Lua heap of the state that runs data scripts. Each
+// file's own bound (a picture's pixels, a sound's length) keeps one file small; the budget
+// keeps their sum within the setting `memory_budget_mb` of the configuration
+// (kDefaultMegabytes when it gives none).
 //
-// Whoever decodes or copies charges the bytes it is about to allocate, where it holds them to
-// its own bound and before it allocates (Charge). When they would take what is held past the
-// limit, the current resource manager first lets go of what it caches and nobody uses (the
-// releaser); what still does not fit is refused with BudgetExceeded, whose text names what
-// asked ("the pack needs more than the budget of 768 MB for what the game holds decoded:
-// a copy of "Images/X.png" zoomed to 2048 x 1024 pixels needs 8.0 MB"), never a crash.
+// The budget is charged by the primitives that take the memory, never by their callers:
+// the surface manager for every surface record, display copy and texture, the sounds for
+// their samples, the data scripts' Lua allocator for the heap (Take, Give). A maker that
+// knows the size before it allocates may ask first (Charge), so a refusal costs nothing.
 //
-// The bytes held are counted by their owners as they keep and free them (Hold: the surface
-// manager for every surface of an image, the sounds for their samples), so the budget is
-// given back whatever frees them. Main thread only.
+// There is one refusal: BudgetExceeded, raised by Charge and Take when what data asks for
+// would take what is held past the limit less the program's reserve, after the current
+// resource manager let go of what it caches and nobody uses (the releaser). Its text names
+// what asked ("the pack needs more than the budget of 768 MB for what the game holds: a
+// picture of 2048 x 1024 pixels needs 8.0 MB"). It is a data error of the object being made,
+// answered by the object boundary (core/ObjectBoundary), never a crash.
+//
+// What the program needs for itself (the screen and its layers, a text's image, the
+// stand-ins of refused objects) is made inside a ProgramsOwn scope: it draws on a reserve
+// set aside from the same total at the start (Reserve, kProgramReserveMegabytes for the
+// game and the level check), so data never crowds it out, and it is never refused. Main
+// thread only.
 #include "core/Exception.h"
 
 #include <functional>
 #include <string>
 
-// A decode or copy refused because what the game holds decoded would pass the budget.
+// A charge refused because what the game holds would pass the budget.
 MAKO_DECLARE_EXCEPTION(BudgetExceeded);
 
 class MemoryBudget
@@ -27,25 +36,46 @@ class MemoryBudget
 public:
     static constexpr long long kDefaultMegabytes = 768;
     static constexpr long long kMegabyte = 1 << 20;
+    // What the game sets aside from the limit at its start for what it makes itself.
+    static constexpr long long kProgramReserveMegabytes = 48;
 
-    // Raises BudgetExceeded naming what ("the picture "Images/X.png"") when bytes do not fit
-    // even after the releaser let go of what it could.
+    // Raises BudgetExceeded naming what ("a picture of 64 x 64 pixels") when bytes would not
+    // fit even after the releaser let go of what it could. Inside a ProgramsOwn scope room
+    // is made and nothing is refused. Holds nothing: for a maker about to allocate.
     static void Charge(long long bytes, const std::string& what);
-    // The same without raising: "" when the bytes fit, else the refusal's text. Without
-    // makeRoom nothing is let go (for a caller that may itself be drawing a cached picture).
-    static std::string TryCharge(long long bytes, const std::string& what, bool makeRoom = true);
+    // Charge, then hold the bytes (counted in GetCharged): for the primitive that keeps them.
+    static void Take(long long bytes, const std::string& what);
+    // Bytes taken given back by their owner.
+    static void Give(long long bytes);
+    // Whether bytes fit now without letting go of anything: for a copy that is only a
+    // speed-up (a display copy), made when it fits and skipped otherwise.
+    static bool Fits(long long bytes);
 
-    // For what the program makes itself (a canvas, a screen's layer, a text's image), which
-    // is never refused: lets go of what is cached and unused when bytes would pass the limit.
-    static void MakeRoom(long long bytes);
+    // Within its lifetime, what is charged is the program's own: it draws on the reserve
+    // and is never refused. Nests.
+    class ProgramsOwn
+    {
+    public:
+        ProgramsOwn();
+        ~ProgramsOwn();
+        ProgramsOwn(const ProgramsOwn&) = delete;
+        ProgramsOwn& operator=(const ProgramsOwn&) = delete;
+        static bool IsActive();
+    };
+    // Sets aside bytes of the limit for the program's own (at most a quarter of the limit
+    // counts); 0 until set.
+    static void Reserve(long long bytes);
+    // What data may hold: the limit less the program's reserve.
+    static long long GetDataLimit();
 
-    // Bytes kept (positive) or freed (negative) by their owner.
+    // Bytes kept (positive) or freed (negative), counted without a charge: for an owner that
+    // learns what it holds only after the fact (a sound's decoder). Prefer Take and Give.
     static void Hold(long long bytes);
     static long long GetHeld();
     // The most held since the start or the last ResetPeak (which sets it to what is held).
     static long long GetPeak();
     static void ResetPeak();
-    // Every byte charged since the start: what the decodes and copies asked for in all.
+    // Every byte taken since the start: what the decodes and copies asked for in all.
     static long long GetCharged();
 
     static long long GetLimit();

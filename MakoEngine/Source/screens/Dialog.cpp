@@ -10,6 +10,7 @@
 #include "lua/MakoLuaState.h"
 #include "lua/ScriptValueReaders.h"
 #include "luaplus/LuaTableIterator.h"
+#include "resources/MemoryBudget.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceType.h"
 #include "resources/SDLImageLoader.h"
@@ -109,6 +110,8 @@ Dialog::Dialog(const std::string& resourceName, std::uint32_t flags) : Actor(Lay
 {
     InitMembers(flags);
     if (!GetImage() && !WhyNoLayoutPicture(resourceName, LayoutTable(resourceName)).empty()) {
+        // The stand-in sheet is the program's own: never refused.
+        MemoryBudget::ProgramsOwn own;
         SetImage(new Image(kSheetWidth, kSheetHeight, 1, IMAGE_SRCALPHA, kSheetColour), "");
         // The children were placed on a dialog of no size: placed again on the sheet.
         for (Actor* child : GetChildren())

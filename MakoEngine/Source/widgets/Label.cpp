@@ -484,9 +484,9 @@ Image* Label::RenderLines(const std::vector<std::string>& input)
         totalHeight += size.y;
         y += size.y - m_LineSpacing;
     }
-    // The text's image is held decoded like a picture: the budget makes room for it first.
-    MemoryBudget::MakeRoom(4LL * std::max(0, widest + m_TextOffset.x) *
-                           std::max(0, totalHeight + m_TextOffset.y));
+    // The text's image is the program's own: it draws on the budget's reserve and is never
+    // refused (its size is bounded above).
+    MemoryBudget::ProgramsOwn own;
     SurfaceHandle finalSurface(SDL_CreateRGBSurface(SDL_SWSURFACE, widest + m_TextOffset.x,
                                                     totalHeight + m_TextOffset.y, 32, 0x00FF0000,
                                                     0x0000FF00, 0x000000FF, 0xFF000000));
