@@ -7,10 +7,10 @@
 #include "core/Exception.h"
 #include "core/FileWriter.h"
 #include "core/Log.h"
+#include "core/MemoryBudget.h"
 #include "core/StopSignal.h"
 #include "logic/Level.h"
 #include "lua/MakoLuaState.h"
-#include "resources/MemoryBudget.h"
 
 #include <unistd.h>
 

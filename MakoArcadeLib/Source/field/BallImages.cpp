@@ -8,6 +8,7 @@
 
 #include "core/AppHost.h"
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "core/ObjectBoundary.h"
 #include "display/Canvas.h"
 #include "display/Image.h"
@@ -15,7 +16,6 @@
 #include "display/ImageRenderer.h"
 #include "perf/PerformanceCounterManager.h"
 #include "physics/PhysicsGeom.h"
-#include "resources/MemoryBudget.h"
 #include "scene/ParticleEmitter.h"
 
 #include <boost/format.hpp>

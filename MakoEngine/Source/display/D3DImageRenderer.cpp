@@ -107,6 +107,19 @@ void D3DImageRenderer::SetColorState(int alpha)
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
 }
 
+namespace {
+
+// How a refusal of the picture's texture names it: by its file, else by its size.
+std::string PictureNamed(const Image& image)
+{
+    if (!image.GetName().empty())
+        return "The picture \"" + image.GetName() + "\"";
+    const Point<int> size = image.GetSize();
+    return "A picture of " + std::to_string(size.x) + " x " + std::to_string(size.y) + " pixels";
+}
+
+} // namespace
+
 void D3DImageRenderer::DrawImage(Image* image, ShaderType shader, const SDL_Rect* dst,
                                  const SDL_Rect* src, int alpha, double, std::uint32_t)
 {
@@ -121,8 +134,7 @@ void D3DImageRenderer::DrawImage(Image* image, ShaderType shader, const SDL_Rect
         // The texture is made as the picture is first drawn: one the budget refuses is the
         // picture's error, named once, and the picture is not drawn.
         if (!node->GetD3DSurface())
-            ObjectBoundary::Guard([image] { return "The picture \"" + image->GetName() + "\""; },
-                                  "it is not drawn",
+            ObjectBoundary::Guard([image] { return PictureNamed(*image); }, "it is not drawn",
                                   [node] {
                                       SurfaceManager::GetInstance().Node_RefreshSurfaceType(
                                           node, SURFACETYPE_D3D, SURFACETYPE_SDL);

@@ -1,6 +1,7 @@
 #include "display/Image.h"
 
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "display/Canvas.h"
 #include "display/SDLImageRenderer.h"
 #include "display/SoftwareBlend.h"
@@ -10,7 +11,6 @@
 #include "geometry/Poly.h"
 #include "perf/BlitPerformanceManager.h"
 #include "resources/ImageFactory.h"
-#include "resources/MemoryBudget.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceType.h"
 

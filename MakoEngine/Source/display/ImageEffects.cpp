@@ -2,10 +2,10 @@
 
 #include "core/DataReport.h"
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "core/WorkMeter.h"
 #include "display/Image.h"
 #include "display/SoftwareBlend.h"
-#include "resources/MemoryBudget.h"
 #include "resources/MetadataRanges.h"
 #include "resources/ResourceInfo.h"
 #include "resources/ResourceManager.h"

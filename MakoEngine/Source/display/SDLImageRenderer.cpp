@@ -1,11 +1,11 @@
 #include "display/SDLImageRenderer.h"
 
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "display/Image.h"
 #include "display/SoftwareBlend.h"
 #include "display/SurfaceManager.h"
 #include "geometry/Poly.h"
-#include "resources/MemoryBudget.h"
 
 #include <SDL_gfxPrimitives.h>
 

@@ -2,9 +2,9 @@
 
 #include "core/Exception.h"
 #include "core/Log.h"
+#include "core/MemoryBudget.h"
 #include "display/DividedTexture.h"
 #include "perf/PerformanceCounterManager.h"
-#include "resources/MemoryBudget.h"
 #include "resources/ResourceMemory.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "lua/LuaHeapBudget.h"
 
+#include "core/MemoryBudget.h"
 #include "lua/ScriptBudget.h"
-#include "resources/MemoryBudget.h"
 
 #include <string>
 

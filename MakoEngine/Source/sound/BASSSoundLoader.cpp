@@ -2,9 +2,9 @@
 
 #include "bass/SoundDecoder.h"
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "core/StopSignal.h"
 #include "resources/FileReader.h"
-#include "resources/MemoryBudget.h"
 #include "resources/ResourceInfo.h"
 #include "sound/BassErrorText.h"
 #include "sound/Sound.h"

@@ -1,4 +1,4 @@
-#include "resources/MemoryBudget.h"
+#include "core/MemoryBudget.h"
 
 #include "core/Log.h"
 
