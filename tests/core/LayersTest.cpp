@@ -34,8 +34,9 @@ struct Library
 
 // The lowest services of core/, which everything may use and which use nothing above them.
 const std::set<std::string> kLowestCore = {
-    "Exception",  "ValueTypeError", "Log",       "Utility",  "Random", "AtomicFile",
-    "StopSignal", "MonotonicClock", "WorkMeter", "Lifetime", "Utf8",   "FileWriter"};
+    "Exception",   "ValueTypeError", "Log",       "Utility",  "Random", "AtomicFile",
+    "StopSignal",  "MonotonicClock", "WorkMeter", "Lifetime", "Utf8",   "FileWriter",
+    "MemoryBudget"};
 
 const std::vector<Library>& Libraries()
 {
