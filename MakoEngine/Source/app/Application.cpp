@@ -9,6 +9,7 @@
 #include "core/CrashReporting.h"
 #include "core/Exception.h"
 #include "core/Log.h"
+#include "core/MemoryBudget.h"
 #include "core/PropertyAccessor.h"
 #include "core/PropertyType.h"
 #include "core/Random.h"
@@ -31,7 +32,6 @@
 #include "players/HighScoreManager.h"
 #include "players/PlayerManager.h"
 #include "players/TopRecordsManager.h"
-#include "resources/MemoryBudget.h"
 #include "resources/PhysFSResourceScanner.h"
 #include "resources/ResourceManager.h"
 #include "resources/SDLImageLoader.h"
@@ -235,6 +235,8 @@ void Application::InitSubsystems()
     const LuaPlus::LuaObject budget = m_Config->GetObject("memory_budget_mb");
     MemoryBudget::SetLimitFromSetting("memory_budget_mb",
                                       budget.IsNumber() ? budget.GetNumber() : 0, !budget.IsNil());
+    // What the game makes for itself (the screen's layers, texts) is set aside from it.
+    MemoryBudget::Reserve(MemoryBudget::kProgramReserveMegabytes * MemoryBudget::kMegabyte);
     Log("The budget for what the game holds decoded: %lld MB\n",
         MemoryBudget::GetLimit() / MemoryBudget::kMegabyte);
 
