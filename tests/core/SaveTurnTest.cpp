@@ -208,6 +208,9 @@ TEST(SaveTurn, CopiesHandingTheTurnOnAreNeverTakenForAnotherProgram)
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
         while (std::chrono::steady_clock::now() < until) {
         }
+        // Let go before the exit: tearing down a large process (the sanitizers' shadow) can
+        // take a busy machine longer than the grace, while the system shows it asleep.
+        ::close(fd);
         ::_exit(0);
     } else {
         ::close(locked[1]);
