@@ -60,12 +60,17 @@ namespace {
 const int kPassesPerGame = 150;
 const int kBalls = 10;
 // The targets a pass is held to: main-thread CPU per pass in the SDL backend, and the
-// Direct3D stand-in's allowance over it.
+// Direct3D stand-in's allowance over it. A miss fails the run (support/BenchMain).
 const double kTargetPassMs = 1.0;
 const double kTargetD3DRatio = 1.5;
 // How far one figure of a pass may stray from another of the same work between runs on a
 // shared machine: a figure above another by less than this is not a finding.
 const double kFigureSpread = 0.1;
+// A benchmark's passes are timed in this many blocks of consecutive passes, and its figure
+// is the median of the blocks' figures over all its repetitions (run_benchmarks runs three,
+// interleaved with the other benchmarks'): a moment of the machine's load that stretches a
+// few blocks' processor time (its caches, its other hyperthread) moves no figure.
+const int kBlocks = 5;
 
 enum Phase {
     PHASE_EVENTS,
@@ -85,16 +90,16 @@ const char* const kPhaseNames[PHASE_COUNT] = {"events_ms", "timers_ms",  "tick_m
 enum Drawing { DRAW_CHOSEN, DRAW_REGION, DRAW_WHOLE, DRAWING_COUNT };
 const char* const kDrawingNames[DRAWING_COUNT] = {"chosen", "region", "everything"};
 
-// Whole-pass figures, by backend (0 SDL, 1 Direct3D stand-in), way of drawing and level:
-// only levels a benchmark played at least one pass of.
-std::map<std::string, double> gMsPerPass[2][DRAWING_COUNT];
+// Whole-pass figures of each block, by backend (0 SDL, 1 Direct3D stand-in), way of drawing
+// and level: only levels a benchmark played at least one pass of.
+std::map<std::string, std::vector<double>> gMsPerPass[2][DRAWING_COUNT];
 
 benchfigure::Figure MsPerPass(int backend, const std::string& level, Drawing drawing)
 {
     const auto found = gMsPerPass[backend][drawing].find(level);
     if (found == gMsPerPass[backend][drawing].end())
         return std::nullopt;
-    return found->second;
+    return benchfigure::Median(found->second);
 }
 
 // The video driver, unless the caller chose one: the X server when there is one.
@@ -158,6 +163,7 @@ struct PassTally
     int passes = 0;
     int games = 0;
     double seconds[PHASE_COUNT] = {};
+    std::vector<double> passSeconds; // each pass's, in order
     double regionPixels = 0.0, regionRects = 0.0, redrawnCalls = 0.0;
     int drawnWholeByChoice = 0;
     double calls = 0.0, callPixels = 0.0, pieces = 0.0, piecePixels = 0.0;
@@ -196,7 +202,8 @@ bool GoesOn(benchmark::State& state, const benchgame::LevelGame& game, bool& ski
 [[gnu::noinline]] void TimedPass(benchgame::LevelGame& game, DisplayManager& manager,
                                  Canvas& canvas, PassTally& tally)
 {
-    double mark = ThreadSeconds();
+    const double start = ThreadSeconds();
+    double mark = start;
     auto lap = [&mark, &tally](Phase phase) {
         const double now = ThreadSeconds();
         tally.seconds[phase] += now - mark;
@@ -224,6 +231,7 @@ bool GoesOn(benchmark::State& state, const benchgame::LevelGame& game, bool& ski
     }
     game.DeleteDead();
     lap(PHASE_DELETE);
+    tally.passSeconds.push_back(mark - start);
     ++tally.passes;
 }
 
@@ -238,9 +246,18 @@ void Report(benchmark::State& state, const PassTally& tally, const benchgame::Le
         state.counters[kPhaseNames[phase]] = tally.seconds[phase] * perPass;
         total += tally.seconds[phase] * perPass;
     }
-    if (passes > 0)
-        gMsPerPass[accel3d ? 1 : 0][drawing][level] = total;
+    std::vector<double>& blocks = gMsPerPass[accel3d ? 1 : 0][drawing][level];
+    const std::size_t blockCount = std::min<std::size_t>(kBlocks, tally.passSeconds.size());
+    for (std::size_t block = 0; block < blockCount; ++block) {
+        const std::size_t from = tally.passSeconds.size() * block / blockCount;
+        const std::size_t to = tally.passSeconds.size() * (block + 1) / blockCount;
+        double seconds = 0.0;
+        for (std::size_t pass = from; pass < to; ++pass)
+            seconds += tally.passSeconds[pass];
+        blocks.push_back(1000.0 * seconds / double(to - from));
+    }
     state.counters["pass_cpu_ms"] = total;
+    state.counters["median_ms"] = passes ? *MsPerPass(accel3d ? 1 : 0, level, drawing) : 0.0;
     // What was drawn again and presented, a pass on average: share of the screen,
     // rectangles, drawing calls.
     state.counters["region_pct"] =
@@ -542,6 +559,14 @@ std::string LevelSummary()
                     level.c_str(), benchfigure::Ms(sdl).c_str(), kTargetPassMs,
                     benchfigure::Verdict(sdl, kTargetPassMs), benchfigure::Ms(d3d).c_str(),
                     times.c_str(), kTargetD3DRatio, benchfigure::Verdict(ratio, kTargetD3DRatio));
+        // A quick run (one pass of each benchmark alone, under the sanitizers) is no measure
+        // of a pass's cost: its figure is printed, not judged.
+        // The pass target is the shipped levels' (the sized levels measure growth).
+        const std::vector<std::string>& shipped = ShippedLevels();
+        if (sdl && *sdl > kTargetPassMs && !benchfigure::IsQuick() &&
+            std::find(shipped.begin(), shipped.end(), level) != shipped.end())
+            missed += level + ": a pass in the SDL backend took " + benchfigure::Ms(sdl) +
+                      " of processor time\n";
         if (ratio && *ratio > kTargetD3DRatio)
             missed += level + ": the Direct3D stand-in took " + benchfigure::Times(ratio) +
                       " x the SDL figure\n";

@@ -1,5 +1,6 @@
 #include "support/Figure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,10 +19,24 @@ std::string Fixed(double value, int decimals)
 
 } // namespace
 
-int Passes(int passes)
+bool IsQuick()
 {
     const char* quick = std::getenv("BB_BENCH_QUICK");
-    if (quick && *quick && std::string(quick) != "0")
+    return quick && *quick && std::string(quick) != "0";
+}
+
+Figure Median(std::vector<double> figures)
+{
+    if (figures.empty())
+        return std::nullopt;
+    std::sort(figures.begin(), figures.end());
+    const std::size_t middle = figures.size() / 2;
+    return figures.size() % 2 ? figures[middle] : (figures[middle - 1] + figures[middle]) / 2;
+}
+
+int Passes(int passes)
+{
+    if (IsQuick())
         return 1;
     const char* chosen = std::getenv("BB_BENCH_PASSES");
     const int count = chosen ? std::atoi(chosen) : 0;

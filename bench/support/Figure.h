@@ -5,6 +5,7 @@
 // calls a target met that nothing measured.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace benchfigure {
 
@@ -14,6 +15,13 @@ using Figure = std::optional<double>;
 // BB_BENCH_QUICK (the check that runs every benchmark alone, as briefly as it can); the
 // count BB_BENCH_PASSES gives, when it gives one (fewer for a profiler).
 int Passes(int passes);
+
+// Whether the environment sets BB_BENCH_QUICK.
+bool IsQuick();
+
+// The median of the figures (the mean of the middle two of an even count); missing when
+// there are none.
+Figure Median(std::vector<double> figures);
 
 // "1.234 ms" (with the given number of decimals), or "not measured".
 std::string Ms(const Figure& ms, int decimals = 3);
