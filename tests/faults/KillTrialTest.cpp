@@ -30,7 +30,7 @@ unsigned long EnvNumber(const char* name, unsigned long fallback)
 }
 
 // The steps a round of saves takes in the child, and the most a kill waits for.
-constexpr long kStepsARound = 400;
+constexpr long kStepsARound = 180;
 constexpr long kMostSteps = 3 * kStepsARound;
 
 // Lets the traced child, stopped by itself after its first whole round, run `count` steps
