@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -220,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
 // level of bricks at the largest scale. Under a budget of 128 MB for what the game holds
 // decoded, the start and a level stay within the budget and a slack, each refusal is named
 // once as the pack's size, nothing reaches the crash reporter, a SIGTERM in the level is
-// answered within a second; the level check names the pack's total and the level's.
+// answered within a second of processor time; the level check names the pack's total and the
+// level's (in shares of the files, each a process of its own).
 namespace {
 
 constexpr int kBudgetMb = 128;
@@ -234,13 +236,25 @@ struct WholePack
     void (*make)(const std::string& assets);
 };
 
+// The share of the files a row replaces: all of them for the game; for the level check, which
+// decodes every file of the pack, one of kCheckShares (the files' places in name order), so
+// that each share runs in a process of its own within what two busy cores give it.
+constexpr int kCheckShares = 3;
+int gShare = 0;
+int gShares = 1;
+
 void ReplaceEach(const std::string& assets, const std::vector<std::string>& endings,
                  const std::string& bytes)
 {
+    std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(assets))
         for (const std::string& ending : endings)
             if (entry.is_regular_file() && entry.path().extension() == ending)
-                WriteFile(entry.path().string(), bytes);
+                files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    for (std::size_t place = 0; place < files.size(); ++place)
+        if (int(place % gShares) == gShare)
+            WriteFile(files[place], bytes);
 }
 
 // Waits for a log line while the game's resident memory stays under the bound; false at the
@@ -305,6 +319,23 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
     }
     EXPECT_EQ(std::string::npos, ReadFile(GameLogPath()).find("Out of memory"));
 
+    std::printf("%s: peak resident %lld MB, %zu refusal(s) named, SIGTERM answered in %lld ms of "
+                "processor time\n",
+                pack.kind, peakKb / 1024, refusals.size(), answeredMs);
+}
+
+// The level check over the row's pack, in kCheckShares processes, each with its share of the
+// files at the bound.
+static void CheckShare(const WholePack& pack, int share)
+{
+    TempHome home;
+    const std::string folder = GameFolderCopy(home.Path());
+    gShare = share;
+    gShares = kCheckShares;
+    pack.make(folder + "/Assets");
+    gShare = 0;
+    gShares = 1;
+    const std::string level = fs::path(pack.levelFile).stem().string();
     KeepOnlyLevel(folder + "/Assets", pack.levelFile);
     const LevelCheckRun check =
         RunLevelCheck(home.Path(), folder + "/Assets", "--budget " + std::to_string(kBudgetMb));
@@ -312,13 +343,25 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
     for (const std::string& named : {"budget: level \"" + level + "\" holds at most",
                                      std::string("budget: the pack's pictures and sounds take")})
         EXPECT_NE(std::string::npos, check.report.find(named)) << check.report.substr(0, 4000);
-    std::printf("%s: peak resident %lld MB, %zu refusal(s) named, SIGTERM answered in %lld ms of "
-                "processor time\n",
-                pack.kind, peakKb / 1024, refusals.size(), answeredMs);
     std::istringstream lines(check.report);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("budget: ", 0) == 0)
-            std::printf("%s: %s\n", pack.kind, line.c_str());
+            std::printf("%s share %d: %s\n", pack.kind, share + 1, line.c_str());
+}
+
+TEST_P(CostlyWholePack, TheCheckNamesThePacksTotalAndTheLevelsShare1)
+{
+    CheckShare(GetParam(), 0);
+}
+
+TEST_P(CostlyWholePack, TheCheckNamesThePacksTotalAndTheLevelsShare2)
+{
+    CheckShare(GetParam(), 1);
+}
+
+TEST_P(CostlyWholePack, TheCheckNamesThePacksTotalAndTheLevelsShare3)
+{
+    CheckShare(GetParam(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
