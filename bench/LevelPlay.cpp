@@ -66,11 +66,12 @@ const double kTargetD3DRatio = 1.5;
 // How far one figure of a pass may stray from another of the same work between runs on a
 // shared machine: a figure above another by less than this is not a finding.
 const double kFigureSpread = 0.1;
-// A benchmark's passes are timed in this many blocks of consecutive passes, and its figure
-// is the median of the blocks' figures over all its repetitions (run_benchmarks runs three,
-// interleaved with the other benchmarks'): a moment of the machine's load that stretches a
-// few blocks' processor time (its caches, its other hyperthread) moves no figure.
-const int kBlocks = 5;
+// A benchmark's passes are timed in this many blocks of consecutive passes. Every repetition
+// of a benchmark plays the same passes (the game is seeded), so its figure counts each block
+// at its cheapest repetition (run_benchmarks runs three, interleaved with the other
+// benchmarks'): the load of a busy machine only ever adds to a block's processor time (its
+// caches, its other hyperthread), and a moment of it moves no figure.
+const int kBlocks = 10;
 
 enum Phase {
     PHASE_EVENTS,
@@ -90,16 +91,16 @@ const char* const kPhaseNames[PHASE_COUNT] = {"events_ms", "timers_ms",  "tick_m
 enum Drawing { DRAW_CHOSEN, DRAW_REGION, DRAW_WHOLE, DRAWING_COUNT };
 const char* const kDrawingNames[DRAWING_COUNT] = {"chosen", "region", "everything"};
 
-// Whole-pass figures of each block, by backend (0 SDL, 1 Direct3D stand-in), way of drawing
-// and level: only levels a benchmark played at least one pass of.
-std::map<std::string, std::vector<double>> gMsPerPass[2][DRAWING_COUNT];
+// Whole-pass figures of each block of each repetition, by backend (0 SDL, 1 Direct3D
+// stand-in), way of drawing and level: only levels a benchmark played at least one pass of.
+std::map<std::string, std::vector<std::vector<double>>> gMsPerPass[2][DRAWING_COUNT];
 
 benchfigure::Figure MsPerPass(int backend, const std::string& level, Drawing drawing)
 {
     const auto found = gMsPerPass[backend][drawing].find(level);
     if (found == gMsPerPass[backend][drawing].end())
         return std::nullopt;
-    return benchfigure::Median(found->second);
+    return benchfigure::LeastByBlock(found->second);
 }
 
 // The video driver, unless the caller chose one: the X server when there is one.
@@ -246,7 +247,8 @@ void Report(benchmark::State& state, const PassTally& tally, const benchgame::Le
         state.counters[kPhaseNames[phase]] = tally.seconds[phase] * perPass;
         total += tally.seconds[phase] * perPass;
     }
-    std::vector<double>& blocks = gMsPerPass[accel3d ? 1 : 0][drawing][level];
+    auto& repetitions = gMsPerPass[accel3d ? 1 : 0][drawing][level];
+    std::vector<double>& blocks = repetitions.emplace_back();
     const std::size_t blockCount = std::min<std::size_t>(kBlocks, tally.passSeconds.size());
     for (std::size_t block = 0; block < blockCount; ++block) {
         const std::size_t from = tally.passSeconds.size() * block / blockCount;
@@ -257,7 +259,7 @@ void Report(benchmark::State& state, const PassTally& tally, const benchgame::Le
         blocks.push_back(1000.0 * seconds / double(to - from));
     }
     state.counters["pass_cpu_ms"] = total;
-    state.counters["median_ms"] = passes ? *MsPerPass(accel3d ? 1 : 0, level, drawing) : 0.0;
+    state.counters["least_ms"] = passes ? *MsPerPass(accel3d ? 1 : 0, level, drawing) : 0.0;
     // What was drawn again and presented, a pass on average: share of the screen,
     // rectangles, drawing calls.
     state.counters["region_pct"] =

@@ -25,13 +25,21 @@ bool IsQuick()
     return quick && *quick && std::string(quick) != "0";
 }
 
-Figure Median(std::vector<double> figures)
+Figure LeastByBlock(const std::vector<std::vector<double>>& repetitions)
 {
-    if (figures.empty())
+    std::vector<double> least;
+    for (const std::vector<double>& blocks : repetitions)
+        for (std::size_t block = 0; block < blocks.size(); ++block)
+            if (block >= least.size())
+                least.push_back(blocks[block]);
+            else
+                least[block] = std::min(least[block], blocks[block]);
+    if (least.empty())
         return std::nullopt;
-    std::sort(figures.begin(), figures.end());
-    const std::size_t middle = figures.size() / 2;
-    return figures.size() % 2 ? figures[middle] : (figures[middle - 1] + figures[middle]) / 2;
+    double sum = 0;
+    for (const double figure : least)
+        sum += figure;
+    return sum / double(least.size());
 }
 
 int Passes(int passes)

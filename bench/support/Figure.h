@@ -19,9 +19,10 @@ int Passes(int passes);
 // Whether the environment sets BB_BENCH_QUICK.
 bool IsQuick();
 
-// The median of the figures (the mean of the middle two of an even count); missing when
-// there are none.
-Figure Median(std::vector<double> figures);
+// The figure of a benchmark timed in blocks, over its repetitions (each the blocks' figures,
+// in order, of the same work): the mean over the blocks of each block's least figure; missing
+// when there is none.
+Figure LeastByBlock(const std::vector<std::vector<double>>& repetitions);
 
 // "1.234 ms" (with the given number of decimals), or "not measured".
 std::string Ms(const Figure& ms, int decimals = 3);

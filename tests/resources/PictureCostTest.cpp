@@ -47,9 +47,9 @@ namespace {
 // pixel, the display's copy of it, and a progressive JPEG's coefficients (two bytes for each
 // of three components) beside them, twice over for the allocators' and sanitizers' overhead.
 constexpr long long kMostBytesAPictureMayCost = 2 * (4 + 4 + 6) * SDLImageLoader::kMaxPicturePixels;
-// The processor time a picture may cost, under the sanitizers on a busy machine: a few times
-// what a picture at the bound takes (0.7 s).
-constexpr double kMostSecondsAPictureMayCost = 1.5;
+// The processor time a picture may cost: a few times what a true picture at the bound costs,
+// measured in the same run (a busy machine's caches and other hyperthread stretch both alike).
+constexpr double kMostTimesAPictureAtTheBound = 3;
 
 double ProcessorSeconds()
 {
@@ -121,13 +121,14 @@ protected:
         long long most = 0;
         std::string costliest;
         double slowest = 0;
+        const double bound = Load("AtTheBound.png", EncodePng(2048, 2048)).seconds;
         for (const HostilePicture& picture : pictures) {
             SCOPED_TRACE(picture.name + ": " + picture.what);
             const Loaded loaded = Load(picture.name, picture.bytes);
             if (loaded.addedBytes > most)
                 most = loaded.addedBytes, costliest = picture.what;
             EXPECT_LE(loaded.addedBytes, kMostBytesAPictureMayCost);
-            EXPECT_LE(loaded.seconds, kMostSecondsAPictureMayCost);
+            EXPECT_LE(loaded.seconds, kMostTimesAPictureAtTheBound * bound);
             slowest = std::max(slowest, loaded.seconds);
             ASSERT_GT(loaded.width, 0);
             if (!picture.refusal.empty()) {
@@ -148,8 +149,8 @@ protected:
             }
         }
         std::printf("%zu pictures; the costliest added %lld MiB resident: %s; the slowest took "
-                    "%.3f s\n",
-                    pictures.size(), most >> 20, costliest.c_str(), slowest);
+                    "%.3f s, a true picture at the bound %.3f s\n",
+                    pictures.size(), most >> 20, costliest.c_str(), slowest, bound);
     }
 
     std::vector<std::string> m_Reports;
