@@ -531,6 +531,14 @@ void BM_SaveFrames(benchmark::State& state)
     std::getenv("BB_BENCH_SHOTS") &&
     benchmark::RegisterBenchmark("BM_SaveFrames", BM_SaveFrames)->Iterations(1) != nullptr;
 
+// Whether the ratios are judged by the instructions of their passes instead (run_benchmarks
+// counts them under callgrind when it can: bench/RunAll.cmake); they are printed all the same.
+bool RatiosByInstructions()
+{
+    const char* by = std::getenv("BB_BENCH_RATIOS_BY");
+    return by && std::string(by) == "instructions";
+}
+
 // After the benchmarks of a run (support/BenchMain): each level's pass the run measured in
 // both backends against the targets, and the process's peak resident memory; the targets
 // missed fail the run.
@@ -569,7 +577,7 @@ std::string LevelSummary()
             std::find(shipped.begin(), shipped.end(), level) != shipped.end())
             missed += level + ": a pass in the SDL backend took " + benchfigure::Ms(sdl) +
                       " of processor time\n";
-        if (ratio && *ratio > kTargetD3DRatio)
+        if (ratio && *ratio > kTargetD3DRatio && !RatiosByInstructions())
             missed += level + ": the Direct3D stand-in took " + benchfigure::Times(ratio) +
                       " x the SDL figure\n";
         // The two ways the choice chooses between, forced. The chosen redraw is the cheaper
@@ -583,7 +591,7 @@ std::string LevelSummary()
                         benchfigure::Ms(MsPerPass(backend, level, DRAW_REGION)).c_str(),
                         benchfigure::Ms(whole).c_str());
             const benchfigure::Figure over = benchfigure::Ratio(chosen, whole);
-            if (over && *over > 1 + kFigureSpread)
+            if (over && *over > 1 + kFigureSpread && !RatiosByInstructions())
                 missed += level + (backend ? ", Direct3D stand-in" : ", SDL") +
                           ": the chosen redraw took " + benchfigure::Times(over) +
                           " x drawing everything\n";
