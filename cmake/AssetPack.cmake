@@ -111,6 +111,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
     message(FATAL_ERROR "AssetPack: zip failed (${rc}) packing ${ASSETS_DIR}")
   endif()
   file(RENAME "${tmp_file}" "${PACKAGE_FILE}")
+  list(LENGTH files count)
+  message(STATUS "The asset pack holds ${count} files: ${PACKAGE_FILE}")
   return()
 endif()
 

@@ -1,6 +1,7 @@
 #include "crashrpt/Attachment.h"
 
-#include "win32/OwnFiles.h"
+#include "posix/MonotonicClock.h"
+#include "posix/OwnFiles.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -13,12 +14,9 @@ namespace crashrpt {
 
 namespace {
 
-bool Passed(const timespec& deadline)
+bool Passed(long long deadlineMs)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec > deadline.tv_sec ||
-           (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec);
+    return MonotonicClock::NowMs() >= deadlineMs;
 }
 
 CopyOutcome Outcome(CopyOutcome::Kind kind, int error = 0, mode_t mode = 0)
@@ -32,7 +30,7 @@ CopyOutcome Outcome(CopyOutcome::Kind kind, int error = 0, mode_t mode = 0)
 
 // Reads the plain file in into the new file out, until its end: at most kMaxAttachmentBytes
 // and until deadline.
-CopyOutcome Transfer(int in, int out, mode_t mode, const timespec& deadline, char* buffer,
+CopyOutcome Transfer(int in, int out, mode_t mode, long long deadline, char* buffer,
                      std::size_t size)
 {
     std::size_t total = 0;
@@ -57,8 +55,8 @@ CopyOutcome Transfer(int in, int out, mode_t mode, const timespec& deadline, cha
 
 // Copies the plain file in (status) to a new file under a temporary name beside to, then gives
 // it the name to.
-CopyOutcome CopyPlainFile(int in, const struct stat& status, const char* to,
-                          const timespec& deadline, char* buffer, std::size_t size)
+CopyOutcome CopyPlainFile(int in, const struct stat& status, const char* to, long long deadline,
+                          char* buffer, std::size_t size)
 {
     const mode_t mode = status.st_mode;
     char temporary[ownfiles::kMaxPath];
@@ -83,7 +81,9 @@ CopyOutcome CopyPlainFile(int in, const struct stat& status, const char* to,
         outcome = Outcome(CopyOutcome::FAILED, errno, mode);
     else
         outcome = Transfer(in, out, mode, deadline, buffer, size);
-    // A copy the system could not finish (a failing close) is no copy.
+    // A copy the system could not finish (a failing sync or close) is no copy.
+    if (outcome.kind == CopyOutcome::COPIED && fsync(out) != 0)
+        outcome = Outcome(CopyOutcome::FAILED, errno, mode);
     if (close(out) != 0 && outcome.kind == CopyOutcome::COPIED)
         outcome = Outcome(CopyOutcome::FAILED, errno, mode);
     if (outcome.kind == CopyOutcome::COPIED) {
@@ -117,20 +117,12 @@ int CheckReportParent(const char* folder)
     return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
 }
 
-timespec CopyDeadline()
+long long CopyDeadline()
 {
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += kCopyBudgetMs / 1000;
-    deadline.tv_nsec += (kCopyBudgetMs % 1000) * 1000000;
-    if (deadline.tv_nsec >= 1000000000) {
-        deadline.tv_nsec -= 1000000000;
-        ++deadline.tv_sec;
-    }
-    return deadline;
+    return MonotonicClock::NowMs() + kCopyBudgetMs;
 }
 
-CopyOutcome CopyAttachment(const char* from, const char* to, const timespec& deadline, char* buffer,
+CopyOutcome CopyAttachment(const char* from, const char* to, long long deadline, char* buffer,
                            std::size_t size)
 {
     if (Passed(deadline))

@@ -12,7 +12,6 @@
 #include "crashrpt/CrashRpt.h"
 
 #include <cstddef>
-#include <ctime>
 
 #include <sys/types.h>
 
@@ -52,13 +51,13 @@ constexpr int kKeptReports = 5;
 // folder, or the errno value of the look.
 int CheckReportParent(const char* folder);
 
-// A moment of the monotonic clock, kCopyBudgetMs from now.
-timespec CopyDeadline();
+// A moment of the monotonic clock (posix/MonotonicClock), kCopyBudgetMs from now.
+long long CopyDeadline();
 
 // Copies the file at from to a new file at to (never through a link, never over anything),
 // which gets the mode of the file it copies. buffer (size bytes) is the copier's to use.
 // Unless the outcome is COPIED, nothing is left at to.
-CopyOutcome CopyAttachment(const char* from, const char* to, const timespec& deadline, char* buffer,
+CopyOutcome CopyAttachment(const char* from, const char* to, long long deadline, char* buffer,
                            std::size_t size);
 
 // Why an attachment was not copied, as the report lists it after "not copied: "

@@ -1,8 +1,9 @@
 #include "crashrpt/CrashRpt.h"
 
 #include "crashrpt/Attachment.h"
+#include "crashrpt/ReportFolder.h"
 #include "crashrpt/Reporter.h"
-#include "win32/OwnFiles.h"
+#include "posix/OwnFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,22 +39,15 @@ std::string TimeStamp(const char* format)
 
 // Creates a new folder below parent named after the current time; "" on failure. Every
 // folder made on the way is the user's alone, as the game's other folders are.
-std::string MakeReportFolder(const std::string& parent)
+std::string NewReportFolder(const std::string& parent)
 {
-    ownfiles::MakeFolders(parent.c_str());
-    if (CheckReportParent(parent.c_str()) != 0)
-        return "";
-    std::string base =
-        (fs::path(parent) / ("Error Report " + TimeStamp("%Y-%m-%d %H-%M-%S"))).string();
-    for (int n = 1; n < 1000; ++n) {
-        std::string candidate = n == 1 ? base : base + " (" + std::to_string(n) + ")";
-        const int error = ownfiles::MakeNewFolder(candidate.c_str());
-        if (error == 0)
-            return candidate;
-        if (error != EEXIST)
-            break;
-    }
-    return "";
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char folder[ownfiles::kMaxPath];
+    return crashrpt::MakeReportFolder(parent.c_str(), local, folder, sizeof folder) == 0
+               ? std::string(folder)
+               : std::string();
 }
 
 // Writes bytes to a new temporary file beside path, syncs it and gives it the name path
@@ -75,56 +69,6 @@ int WriteWhole(const std::string& path, const std::string& bytes)
     if (error != 0)
         ::unlink(temporary.c_str());
     return error;
-}
-
-// The moment a report folder the reporter made is named after, and its number among those
-// of that moment (1 for none): its place in time. False for any other name.
-bool ReportTime(const std::string& name, std::string& stamp, int& number)
-{
-    static const std::string prefix = "Error Report ";
-    const std::size_t length = prefix.size() + 19; // "2026-03-01 14-05-09"
-    if (name.size() < length || name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    stamp = name.substr(prefix.size(), 19);
-    number = 1;
-    const std::string rest = name.substr(length);
-    return rest.empty() || std::sscanf(rest.c_str(), " (%d)", &number) == 1;
-}
-
-// Keeps the newest keep report folders below parent that the reporter made (folders named
-// as it names them, holding plain files only) and removes the older ones, so reports take
-// a bounded room; the report just made (made, when given) is always one of those kept.
-// Links and anything else are left as they are.
-void PruneReports(const std::string& parent, int keep, const std::string& made = "")
-{
-    if (CheckReportParent(parent.c_str()) != 0)
-        return;
-    std::vector<std::pair<std::pair<std::string, int>, fs::path>> reports;
-    std::error_code ec;
-    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string stamp;
-        int number = 0;
-        if (it->path() == made)
-            --keep;
-        else if (it->is_directory(ec) && !it->is_symlink(ec) &&
-                 ReportTime(it->path().filename().string(), stamp, number))
-            reports.push_back({{stamp, number}, it->path()});
-    }
-    std::sort(reports.begin(), reports.end());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(keep, 0)) < reports.size(); ++i) {
-        std::vector<fs::path> files;
-        bool plain = true;
-        for (fs::directory_iterator it(reports[i].second, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            plain = plain && it->is_regular_file(ec) && !it->is_symlink(ec);
-            files.push_back(it->path());
-        }
-        if (!plain || ec)
-            continue;
-        for (const fs::path& file : files)
-            fs::remove(file, ec);
-        fs::remove(reports[i].second, ec);
-    }
 }
 
 // The name the copy of path gets in the report folder: its own file name, prefixed with
@@ -184,8 +128,11 @@ std::string GenerateErrorReport(Handle handle, const std::string& errorText)
         return "";
     if (handle->fileCallback && !handle->fileCallback(handle))
         return "";
-    std::string folder = MakeReportFolder(handle->reportFolder);
-    if (folder.empty()) {
+    const std::string folder = NewReportFolder(handle->reportFolder);
+    const int lock = folder.empty() ? -1 : ClaimReportFolder(folder.c_str());
+    if (lock < 0) {
+        if (!folder.empty())
+            ::rmdir(folder.c_str());
         std::fprintf(stderr, "The error report could not be saved in \"%s\".\n",
                      handle->reportFolder.c_str());
         return "";
@@ -197,7 +144,7 @@ std::string GenerateErrorReport(Handle handle, const std::string& errorText)
     out << "Date: " << TimeStamp("%Y-%m-%d %H:%M:%S") << "\n\n";
     out << (errorText.empty() ? "No error description was given." : errorText) << "\n\n";
     out << "Attached files:\n";
-    const timespec deadline = CopyDeadline();
+    const long long deadline = CopyDeadline();
     std::vector<char> block(16384);
     for (std::size_t i = 0; i < handle->files.size(); ++i) {
         const auto& file = handle->files[i];
@@ -220,8 +167,10 @@ std::string GenerateErrorReport(Handle handle, const std::string& errorText)
         std::fflush(stderr);
         std::error_code ec;
         fs::remove_all(folder, ec);
+        ::close(lock);
         return "";
     }
+    ReleaseReportFolder(lock);
     PruneReports(handle->reportFolder, kKeptReports - 1, folder);
     std::fprintf(stderr, "%s: the error report was saved in \"%s\".\n", handle->subject.c_str(),
                  folder.c_str());

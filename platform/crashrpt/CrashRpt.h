@@ -8,7 +8,8 @@
 // standard error. A report is whole or not there: each of its files gets its name only when
 // whole, and a report whose text cannot be written is removed, standard error saying so.
 // The report folder must be a folder, not a link. Only the newest few reports are kept:
-// installing a reporter and each report remove the oldest the reporter made beyond them.
+// installing a reporter and each report remove the oldest the reporter made beyond them, and
+// what is left of a report cut short (crashrpt/ReportFolder: folders of the user's stay).
 //
 // An installed reporter also catches the signals of a crash (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT): it writes a report folder the same way, with the signal and a

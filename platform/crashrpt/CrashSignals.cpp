@@ -5,18 +5,24 @@
 // The handler runs in a program that may be broken anywhere (the heap, the C library's
 // locks), so it allocates nothing and calls only what may be called from a signal
 // handler: everything it needs (folder, subject, attachment paths and copy names, the time
-// zone offset) was settled before, and it writes with open, write and close.
+// zone offset) was settled before, and it writes with open, write, fsync and close (and
+// locks its folder with flock). A crash signal on any other thread while the report is written
+// waits for it (AwaitReport), so the report is whole whichever thread a second signal lands on.
 // backtrace() is readied at installation, so that it loads nothing when it runs.
 #include "crashrpt/Attachment.h"
+#include "crashrpt/ReportFolder.h"
 #include "crashrpt/Reporter.h"
-#include "win32/OwnFiles.h"
+#include "posix/MonotonicClock.h"
+#include "posix/OwnFiles.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -46,8 +52,12 @@ Reporter* gActive = nullptr;              // the reporter a crash signal reports
 struct sigaction gPrevious[kSignalCount]; // the handlers from before the first reporter
 long gUtcOffset = 0;                      // seconds east of UTC at installation
 bool gOwnStack = false;                   // whether gAltStack is this thread's signal stack
-volatile sig_atomic_t gHandling = 0;      // set once a report is being written
-alignas(16) char gAltStack[64 * 1024];    // for a crash by stack overflow
+// The thread writing the report (its id), 0 before one began: only one report is ever written,
+// by the thread that took the first crash signal.
+std::atomic<pid_t> gWriter{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "taken in a signal handler");
+volatile sig_atomic_t gWritten = 0;    // set once the report is written, or given up
+alignas(16) char gAltStack[64 * 1024]; // for a crash by stack overflow
 char gCopyBuffer[16 * 1024];
 
 // A bounded text buffer for paths and lines; what does not fit is cut off.
@@ -108,7 +118,9 @@ private:
     std::size_t m_Length = 0;
 };
 
-Text gFolder, gPath, gLine; // the handler's working texts (only one report is ever written)
+Text gFolder, gPath, gLine;     // the handler's working texts (only one report is ever written)
+int gLock = -1;                 // the descriptor holding the report folder's lock
+char gMade[ownfiles::kMaxPath]; // the report folder's path as it was made
 
 // Writes text whole to fd; 0, or the errno value of the refusal.
 int Write(int fd, const Text& text)
@@ -135,35 +147,6 @@ void CivilTime(long long seconds, std::tm& out)
     out.tm_mday = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
     out.tm_mon = static_cast<int>(monthIndex < 10 ? monthIndex + 2 : monthIndex - 10);
     out.tm_year = static_cast<int>(yearOfEra + era * 400 + (out.tm_mon <= 1) - 1900);
-}
-
-// Makes every folder on the way to the report folder, then a new report folder in it named
-// after now; gFolder holds its path afterwards. 0, or the errno value of the failure.
-int MakeReportFolder(const Reporter& reporter, const std::tm& now)
-{
-    gFolder.Clear();
-    gFolder.Add(reporter.reportFolder);
-    ownfiles::MakeFolders(gFolder.Get());
-    if (const int error = CheckReportParent(gFolder.Get()))
-        return error;
-    if (gFolder.Length() > 0 && gFolder.Get()[gFolder.Length() - 1] != '/')
-        gFolder.Add("/");
-    gFolder.Add("Error Report ").Number(static_cast<unsigned long>(now.tm_year + 1900), 4);
-    gFolder.Add("-").Number(static_cast<unsigned long>(now.tm_mon + 1), 2);
-    gFolder.Add("-").Number(static_cast<unsigned long>(now.tm_mday), 2);
-    gFolder.Add(" ").Number(static_cast<unsigned long>(now.tm_hour), 2);
-    gFolder.Add("-").Number(static_cast<unsigned long>(now.tm_min), 2);
-    gFolder.Add("-").Number(static_cast<unsigned long>(now.tm_sec), 2);
-    const std::size_t base = gFolder.Length();
-    for (unsigned long n = 1; n < 1000; ++n) {
-        gFolder.Cut(base);
-        if (n > 1)
-            gFolder.Add(" (").Number(n).Add(")");
-        const int error = ownfiles::MakeNewFolder(gFolder.Get());
-        if (error != EEXIST)
-            return error;
-    }
-    return EEXIST;
 }
 
 // gPath: the file name in the report folder, with suffix.
@@ -197,7 +180,7 @@ void Heading(const Reporter& reporter, const CrashSignal& signal, const siginfo_
 
 // Writes the list of attachments to fd, copying each within the report's one budget, so the
 // program ends within seconds. 0, or the errno value of a refused write of the text.
-int WriteAttachments(const Reporter& reporter, int fd, const timespec& deadline)
+int WriteAttachments(const Reporter& reporter, int fd, long long deadline)
 {
     gLine.Clear();
     if (const int error = Write(fd, gLine.Add("\nAttached files:\n")))
@@ -230,8 +213,11 @@ void GiveUp(const Reporter& reporter, int error)
             unlink(InFolder(reporter.copyNames[i].c_str()));
         unlink(InFolder(kReportFileName, kPartSuffix));
         unlink(InFolder(kReportFileName));
+        unlink(InFolder(kMarkerName));
         rmdir(gFolder.Get());
     }
+    if (gLock >= 0)
+        close(gLock);
     CopyOutcome failed;
     failed.error = error;
     gLine.Clear();
@@ -243,15 +229,18 @@ void GiveUp(const Reporter& reporter, int error)
 void WriteCrashReport(const Reporter& reporter, const CrashSignal& signal, const siginfo_t* info)
 {
     // One budget for the whole report, its own opens included.
-    const timespec deadline = CopyDeadline();
+    const long long deadline = CopyDeadline();
     timespec clock{};
     clock_gettime(CLOCK_REALTIME, &clock);
     std::tm now{};
     CivilTime(static_cast<long long>(clock.tv_sec) + gUtcOffset, now);
-    if (const int error = MakeReportFolder(reporter, now)) {
-        gFolder.Clear();
+    gFolder.Clear();
+    if (const int error = MakeReportFolder(reporter.reportFolder.c_str(), now, gMade, sizeof gMade))
         return GiveUp(reporter, error);
-    }
+    gFolder.Add(gMade);
+    gLock = ClaimReportFolder(gFolder.Get());
+    if (gLock < 0)
+        return GiveUp(reporter, errno);
     // The text is written under a temporary name and given its own once it is whole.
     const int fd = ownfiles::OpenNewFile(InFolder(kReportFileName, kPartSuffix), O_WRONLY, 0644);
     if (fd < 0)
@@ -263,6 +252,8 @@ void WriteCrashReport(const Reporter& reporter, const CrashSignal& signal, const
         backtrace_symbols_fd(frames, backtrace(frames, kMaxFrames), fd);
         error = WriteAttachments(reporter, fd, deadline);
     }
+    if (error == 0 && fsync(fd) != 0)
+        error = errno;
     if (close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0) {
@@ -272,9 +263,28 @@ void WriteCrashReport(const Reporter& reporter, const CrashSignal& signal, const
     }
     if (error != 0)
         return GiveUp(reporter, error);
+    ReleaseReportFolder(gLock);
     gLine.Clear();
     gLine.Add(reporter.subject).Add(": the error report was saved in \"").Add(gFolder.Get());
     Write(STDERR_FILENO, gLine.Add("\".\n"));
+}
+
+// How long a crash signal on another thread waits for the report being written: well past the
+// report's own budget, so the report is whole also on a starved processor (its text is written
+// after the copies), and bounded, so the program ends even when the writer hangs.
+constexpr long kAwaitReportMs = kCopyBudgetMs + 4000;
+
+// Waits, in a thread that took a crash signal while another writes the report, until the report
+// is written or kAwaitReportMs have passed. The writer's own mask holds further crash signals
+// only in its thread: a signal sent to the process (kill) is given to any other thread whose
+// mask lets it in (an audio thread), and were that thread to take the signal's default course,
+// the process would end with the report half written.
+void AwaitReport()
+{
+    const long long end = MonotonicClock::NowMs() + kAwaitReportMs;
+    const timespec step = {0, 5 * 1000 * 1000};
+    while (!gWritten && gWriter.load() != 0 && MonotonicClock::NowMs() < end)
+        nanosleep(&step, nullptr);
 }
 
 void OnCrashSignal(int number, siginfo_t* info, void*)
@@ -282,9 +292,13 @@ void OnCrashSignal(int number, siginfo_t* info, void*)
     int index = 0;
     while (index + 1 < kSignalCount && kSignals[index].number != number)
         ++index;
-    if (!gHandling && gActive) {
-        gHandling = 1;
+    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    pid_t writer = 0;
+    if (gActive && gWriter.compare_exchange_strong(writer, self)) {
         WriteCrashReport(*gActive, kSignals[index], info);
+        gWritten = 1;
+    } else if (writer != self) {
+        AwaitReport();
     }
     // The earlier handler, the default action unless the program had another, takes over.
     sigaction(number, &gPrevious[index], nullptr);
@@ -318,13 +332,15 @@ void InstallSignalHandlers(Reporter* reporter)
         };
         action.sa_sigaction = &OnCrashSignal;
         // A second crash signal waits until the report is written: it is whole or not there.
+        // The mask holds it in the writing thread; AwaitReport holds it in any other.
         sigemptyset(&action.sa_mask);
         for (int i = 0; i < kSignalCount; ++i)
             sigaddset(&action.sa_mask, kSignals[i].number);
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
         for (int i = 0; i < kSignalCount; ++i)
             sigaction(kSignals[i].number, &action, &gPrevious[i]);
-        gHandling = 0;
+        gWriter = 0;
+        gWritten = 0;
     }
     gActive = reporter;
 }

@@ -1,5 +1,7 @@
 #include "winsock/NetSocket.h"
 
+#include "posix/MonotonicClock.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -8,8 +10,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
 
 namespace {
 // Non-blocking, and small messages are sent at once rather than gathered.
@@ -33,12 +33,6 @@ short PollOne(int handle, short events, int timeoutMs)
 }
 
 NetSocket::ConnectWatcher* s_Watcher = nullptr;
-
-long long NowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 } // namespace
 
 NetSocket::~NetSocket()
@@ -199,12 +193,12 @@ bool NetSocket::ConnectWithin(const NetAddress& address, int timeoutMs)
 {
     if (!StartConnect(address))
         return false;
-    const long long end = NowMs() + timeoutMs;
+    const long long end = MonotonicClock::NowMs() + timeoutMs;
     for (;;) {
         const ConnectState state = PollConnect();
         if (state != ConnectState::Pending)
             return state == ConnectState::Connected;
-        const long long left = end - NowMs();
+        const long long left = end - MonotonicClock::NowMs();
         if (left <= 0)
             break;
         PollOne(m_Handle, POLLOUT, static_cast<int>(left));
@@ -248,7 +242,7 @@ bool NetSocket::WriteAll(const char* bytes, std::size_t n)
 {
     if (m_Handle < 0)
         return false;
-    const long long end = NowMs() + WRITE_TIME_LIMIT_MS;
+    const long long end = MonotonicClock::NowMs() + WRITE_TIME_LIMIT_MS;
     std::size_t done = 0;
     while (done < n) {
         const ssize_t sent = ::send(m_Handle, bytes + done, n - done, MSG_NOSIGNAL);
@@ -258,7 +252,7 @@ bool NetSocket::WriteAll(const char* bytes, std::size_t n)
         }
         if (sent < 0 && errno == EINTR)
             continue;
-        const long long left = end - NowMs();
+        const long long left = end - MonotonicClock::NowMs();
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && left > 0) {
             PollOne(m_Handle, POLLOUT, static_cast<int>(left));
             continue;

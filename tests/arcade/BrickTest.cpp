@@ -474,7 +474,7 @@ TEST_F(BrickTest, ABadBrickEntryIsMendedOrBecomesAPlaceholderAndNamesTheEntryAnd
     for (const char* piece :
          {"\"brickSize\": \"Huge\" is no brick size", "\"ballHopperSize\": -1 is outside 0 to 100",
           "Level1.brick3", "steelEdges", "Level1.brick4", "Chartreuse",
-          "\"explosivePower\": -2 is below 0; 0 is used"})
+          "\"explosivePower\": -2 is outside 0 to 100; 0 is used"})
         EXPECT_NE(std::string::npos, log.find(piece)) << piece << "\n" << log;
     EXPECT_EQ(std::string::npos, log.find("Assertion failed")) << log;
 }

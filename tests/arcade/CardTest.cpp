@@ -400,9 +400,12 @@ TEST_F(CardTest, TheChooserShowsFourSlotsAndAClickMakesThatPlayerCurrent)
     EXPECT_EQ(1, listener->playerChanges);
     ClickOn(cards[1]);
     EXPECT_EQ(1, listener->playerChanges);
+    const std::string bob = Lua("Config.current_player_1_guid");
 
-    // An empty slot opens the sign-in; cancelling it goes back to bob.
+    // An empty slot opens the sign-in, and the configuration still names bob: no card is
+    // made there yet. Cancelling goes back to bob.
     ClickOn(cards[2]);
+    EXPECT_EQ(bob, Lua("Config.current_player_1_guid"));
     Dialog* signIn = Top("EnterNameAndSkillDialog");
     ASSERT_NE(nullptr, signIn);
     ClickOn(signIn->GetChild("CancelButton"));
@@ -460,6 +463,7 @@ TEST_F(CardTest, AConfirmedSignInAfterAClearForgetsTheClearedPlayer)
     ClickOn(signIn->GetChild("OkayButton"));
     EXPECT_EQ("nil", Lua("LastClearedPlayer"));
     EXPECT_EQ(nullptr, Top("ChooseActivePlayerDialog"));
+    EXPECT_EQ(Lua("Players[2].guid"), Lua("Config.current_player_1_guid"));
 
     // A later cancelled sign-in of an empty slot brings nobody back.
     dialog = OpenChooser();

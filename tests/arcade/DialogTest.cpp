@@ -13,6 +13,7 @@
 #include "screens/Dialog.h"
 #include "screens/GameStart.h"
 #include "screens/OptionsDialog.h"
+#include "screens/ScreenManager.h"
 #include "sound/DirectMusic.h"
 #include "sound/Sound.h"
 #include "widgets/Button.h"
@@ -185,16 +186,28 @@ TEST_F(InGameDialogTest, TheOptionsSetVolumesScreenModeAccelerationAndSkill)
     app->DispatchPosted();
     EXPECT_EQ(70, effects->GetValue().ToDouble());
 
-    // The screen mode switches at the next pass; the label follows the configuration.
+    // The screen mode row reads the mode shown, whatever the setting (a start's --windowed
+    // or --fullscreen shows the other one); a switch shows once the new window is made.
     auto* mode = dynamic_cast<Label*>(dialog->GetChild("DisplayLabel"));
     ASSERT_NE(nullptr, mode);
-    EXPECT_EQ("Window", mode->GetText());
-    ClickOn(dialog, "FullScreenButton");
-    EXPECT_TRUE(app->TakeDisplayToggle());
+    for (const bool shown : {false, true})
+        for (const bool setting : {false, true}) {
+            SCOPED_TRACE(std::string(shown ? "full screen" : "window") + ", setting " +
+                         (setting ? "full screen" : "window"));
+            config->SetBoolean("full_screen", setting);
+            app->SetFullScreen(shown);
+            app->PostEvent(app->Screens(), MAKO_RESETWINDOW);
+            app->DispatchPosted();
+            EXPECT_EQ(shown ? "Full Screen" : "Window", mode->GetText());
+            ClickOn(dialog, "FullScreenButton");
+            EXPECT_TRUE(app->TakeDisplayToggle());
+            EXPECT_EQ(shown ? "Full Screen" : "Window", mode->GetText()) << "not made yet";
+            app->SetFullScreen(!shown);
+            app->PostEvent(app->Screens(), MAKO_RESETWINDOW);
+            app->DispatchPosted();
+            EXPECT_EQ(shown ? "Window" : "Full Screen", mode->GetText());
+        }
     EXPECT_EQ(dialog, Top()) << "the dialog stays open";
-    config->SetBoolean("full_screen", true);
-    app->DispatchPosted();
-    EXPECT_EQ("Full Screen", mode->GetText());
 
     // Acceleration flips and is written to the configuration; the dialog stays.
     auto* accel = dynamic_cast<Label*>(dialog->GetChild("3DAccelerationLabel"));

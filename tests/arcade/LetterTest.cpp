@@ -230,6 +230,7 @@ TEST_F(LetterTest, LosingTheLastBallEndsInTheGameOverLetterAndTryAgainReplaysThe
     ASSERT_EQ("ShowGameOverDialog", State());
     auto* letter = dynamic_cast<GameOverDialog*>(TopDialog());
     ASSERT_NE(nullptr, letter);
+    EXPECT_FALSE(logic->m_ScoreLabel->IsVisible());
     EXPECT_EQ("Oh No!", letter->GetTitle()->GetText());
     EXPECT_EQ("Miriel", letter->GetFromLabel()->GetText());
     EXPECT_TRUE(letter->GetCharacterPicture()->IsVisible());

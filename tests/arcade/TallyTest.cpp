@@ -113,6 +113,7 @@ protected:
         }
         ASSERT_EQ("ShowEndLevelDialog", State());
         ASSERT_NE(nullptr, Letter());
+        EXPECT_FALSE(logic->IsHudShown()) << "the heads-up display shows above the letter";
     }
 
     EndLevelBonusDialog* Letter() const

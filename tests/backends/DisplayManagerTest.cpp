@@ -165,7 +165,8 @@ TEST_F(DisplayManagerTest, RefusedModeKeepsThePreviousDisplayAndFirstFailureRepo
     EXPECT_EQ(0u, backend->GetDisplaySurface()->flags & SDL_FULLSCREEN);
     EXPECT_TRUE(Contains(log.Text(), "SDL_SetVideoMode refused full screen"));
 
-    // Without a display shown before, a refused start is final.
+    // Without a display shown before, a refused start is final: the machine's lack, which
+    // the program entry tells in one sentence with the refusal, not in a crash report.
     DisplayManager fresh;
     fresh.SetBackendFactory(
         [](const DisplayParams&) -> DisplayBackend* { return new NoFullScreenBackend(); });
@@ -173,10 +174,10 @@ TEST_F(DisplayManagerTest, RefusedModeKeepsThePreviousDisplayAndFirstFailureRepo
     try {
         fresh.ApplyDisplayParams(first);
         FAIL() << "a display nobody can show was reported as shown";
-    } catch (const Exception& error) {
-        EXPECT_TRUE(Contains(error.GetMessage(),
-                             "Could not initialize display. It could not be started in any of "
-                             "the modes tried."));
+    } catch (const DisplayUnavailable& error) {
+        EXPECT_EQ("Could not initialize display. It could not be started in any of the modes "
+                  "tried (SDL_SetVideoMode refused full screen).",
+                  error.GetMessage());
     }
     EXPECT_EQ(nullptr, fresh.GetBackend());
 }

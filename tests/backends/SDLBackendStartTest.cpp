@@ -141,34 +141,34 @@ TEST_F(SDLBackendStartTest, FullScreenWindowGivesTheDesktopBackItsModeWhileMinim
     }
 }
 
-TEST_F(SDLBackendStartTest, ADriverRunsOnlyUnderTheNameItWasStartedWith)
+// The display is opened once and kept: video one backend started serves the other as it is,
+// whatever the order, and ends only with the display manager.
+TEST_F(SDLBackendStartTest, VideoABackendStartedIsKeptUntilTheManagerEnds)
 {
     ShutdownSDLVideo();
     EXPECT_FALSE(IsCurrentSDLVideoDriver("directx"));
     // A name no backend uses is refused before SDL video is touched.
     EXPECT_THROW(InitSDLVideo("x11", nullptr, nullptr), Exception);
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
-
-    HWND window = nullptr;
-    WNDPROC procedure = nullptr;
-    ASSERT_TRUE(InitSDLVideo("windib", &window, &procedure)) << GetSDLVideoError();
-    EXPECT_NE(nullptr, window);
-    EXPECT_NE(nullptr, procedure);
-    EXPECT_TRUE(IsCurrentSDLVideoDriver("windib"));
-    EXPECT_FALSE(IsCurrentSDLVideoDriver("directx"));
-
-    // So the software backend restarts video that was started for the other backend.
-    {
+    for (const bool accelFirst : {true, false}) {
+        SCOPED_TRACE(accelFirst ? "Direct3D first" : "SDL first");
         LogCapture log;
-        DisplayBackendSDL backend;
-        backend.ApplyDisplayParams(DisplayParams(false, false, 160, 120, false));
-        EXPECT_NE(std::string::npos,
-                  log.Text().find("DisplayBackendSDL::ApplyDisplayParams: Shutting down SDL "
-                                  "video subsystem.\n"));
-        EXPECT_TRUE(IsCurrentSDLVideoDriver("directx"));
-        EXPECT_FALSE(IsCurrentSDLVideoDriver("windib"));
+        {
+            DisplayManager manager;
+            for (const bool accel3d : {accelFirst, !accelFirst, accelFirst}) {
+                DisplayParams params(false, accel3d, 160, 120, false);
+                manager.ApplyDisplayParams(params);
+                EXPECT_TRUE(IsCurrentSDLVideoDriver("directx"));
+            }
+        }
+        EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
+        // Video was started once: nothing a backend started was stopped in between.
+        const std::string text = log.Text();
+        const char* const stop = "Shutting down SDL video subsystem";
+        std::size_t stops = 0;
+        for (std::size_t at = text.find(stop); at != std::string::npos;
+             at = text.find(stop, at + 1))
+            ++stops;
+        EXPECT_EQ(1u, stops) << text;
     }
-    // The backend stopped the video it started.
-    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
-    EXPECT_FALSE(IsCurrentSDLVideoDriver("directx"));
 }

@@ -34,13 +34,24 @@ struct Library
 
 // The lowest services of core/, which everything may use and which use nothing above them.
 const std::set<std::string> kLowestCore = {
-    "Exception",  "ValueTypeError", "Log",       "Utility",  "Random", "AtomicFile",
-    "StopSignal", "MonotonicClock", "WorkMeter", "Lifetime", "Utf8",   "FileWriter"};
+    "Exception",  "ValueTypeError", "Log",      "Utility", "Random",     "AtomicFile",
+    "StopSignal", "WorkMeter",      "Lifetime", "Utf8",    "FileWriter", "MemoryBudget"};
 
 const std::vector<Library>& Libraries()
 {
     static const std::vector<Library> libraries = {
-        {"platform", kSource / "platform", 0, {}},
+        // The system's primitives (posix/) stand below every other layer, which all use them.
+        {"platform",
+         kSource / "platform",
+         0,
+         {{"posix", 0},
+          {"bass", 1},
+          {"crashrpt", 1},
+          {"ddraw", 1},
+          {"dmusic", 1},
+          {"luaplus", 1},
+          {"win32", 1},
+          {"winsock", 1}}},
         {"engine",
          kSource / "MakoEngine" / "Source",
          1,

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ const std::map<std::string, std::vector<std::string>> kOwnCreates = {
     {"MakoEngine/Source/core/SaveTurn.cpp", {"O_NOFOLLOW"}},
     // The new files of the game's own output, also the crash reporter's (which sits below the
     // engine and writes in a signal handler).
-    {"platform/win32/OwnFiles.cpp", {"O_NOFOLLOW", "O_EXCL"}},
+    {"platform/posix/OwnFiles.cpp", {"O_NOFOLLOW", "O_EXCL"}},
 };
 
 // The text with comments blanked (line ends kept, so line numbers hold); string literals stay.
@@ -225,36 +226,63 @@ std::vector<std::string> PlayerWritesAroundTheKeeper(const std::string& name,
 
 } // namespace
 
-TEST(OneWriter, NoSourceOfTheGameOpensAFileForWritingButTheWriter)
+namespace {
+
+// Every source of the game, by its path from the root, with comments blanked.
+std::map<std::string, std::string> Sources()
 {
-    int files = 0;
-    std::vector<std::string> found;
+    std::map<std::string, std::string> sources;
     for (const char* top :
          {"MakoEngine/Source", "MakoArcadeLib/Source", "platform", "game", "tools/levelcheck"}) {
         for (const auto& entry : fs::recursive_directory_iterator(kSourceRoot / top)) {
             const std::string ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
                 continue;
-            const std::string name = entry.path().lexically_relative(kSourceRoot).string();
-            if (name == kWriter)
-                continue;
             std::ifstream in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
-            const auto own = kOwnCreates.find(name);
-            for (const std::string& call :
-                 RawWrites(WithoutComments(text.str()),
-                           own == kOwnCreates.end() ? nullptr : &own->second))
-                found.push_back(name + ":" + call);
-            for (const std::string& call :
-                 PlayerWritesAroundTheKeeper(name, WithoutComments(text.str())))
-                found.push_back(name + ":" + call + " (a player's file written around its keeper)");
-            ++files;
+            sources[entry.path().lexically_relative(kSourceRoot).string()] =
+                WithoutComments(text.str());
         }
+    }
+    return sources;
+}
+
+} // namespace
+
+TEST(OneWriter, NoSourceOfTheGameOpensAFileForWritingButTheWriter)
+{
+    int files = 0;
+    std::vector<std::string> found;
+    for (const auto& [name, text] : Sources()) {
+        if (name == kWriter)
+            continue;
+        const auto own = kOwnCreates.find(name);
+        for (const std::string& call :
+             RawWrites(text, own == kOwnCreates.end() ? nullptr : &own->second))
+            found.push_back(name + ":" + call);
+        for (const std::string& call : PlayerWritesAroundTheKeeper(name, text))
+            found.push_back(name + ":" + call + " (a player's file written around its keeper)");
+        ++files;
     }
     EXPECT_GT(files, 500) << "the sources were not found under " << kSourceRoot;
     for (const std::string& call : found)
         ADD_FAILURE() << "a file is opened for writing outside the writer: " << call;
+}
+
+// The program's one write loop is ownfiles::WriteAll (platform/posix/OwnFiles), which goes on
+// after a short write and takes a write of nothing for a refusal: no other source writes a
+// buffer with the system's write itself.
+TEST(OneWriter, EveryWriteGoesThroughTheOneWriteLoop)
+{
+    static const std::regex kWrite(R"((^|[^\w.>])(::)?(write|writev)\s*\()");
+    for (const auto& [name, text] : Sources()) {
+        if (name == "platform/posix/OwnFiles.cpp")
+            continue;
+        for (std::sregex_iterator it(text.begin(), text.end(), kWrite), end; it != end; ++it)
+            ADD_FAILURE() << "a write loop of its own: " << name << ":"
+                          << LineAt(text, static_cast<std::size_t>(it->position()));
+    }
 }
 
 TEST(OneWriter, TheSearchFindsEveryWayToWrite)

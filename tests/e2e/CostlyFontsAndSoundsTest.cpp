@@ -217,23 +217,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CostlyPack>& info) { return std::string(info.param.kind); });
 
 // The pack as a whole at its bounds, each file within its own: every picture at the most
-// pixels a picture may have, every sound at the longest a sound decoded whole may last, or a
-// level of bricks at the largest scale. Under a budget of 128 MB for what the game holds
-// decoded, the start and a level stay within the budget and a slack, each refusal is named
-// once as the pack's size, nothing reaches the crash reporter, a SIGTERM in the level is
-// answered within a second of processor time; the level check names the pack's total and the
-// level's (in shares of the files, each a process of its own).
+// pixels a picture may have, every sound at the longest a sound decoded whole may last, a
+// level of bricks at the largest scale, turned copies of one large picture in both display
+// paths, level files that each keep a large table. Under the budget players get for what the
+// game holds, the start and a level stay within the budget and a slack, each refusal is
+// named once as the pack's size, nothing reaches the crash reporter, a SIGTERM in the level
+// is answered within a second of processor time; the level check names the pack's total and
+// the level's (for the rows that replace every file, in shares of the files, each a process
+// of its own).
 namespace {
 
-constexpr int kBudgetMb = 128;
-// What the game holds besides its budget under the sanitizers (its code, heap, screens).
-constexpr long long kSlackMb = 320;
+constexpr long long kBudgetMb = 768;
+// What the game holds besides its budget under the sanitizers (its code, libraries, heap and
+// the allocator's own, near 300 MB with nothing decoded): five twelfths of the budget, less
+// than what any one charge of a row comes to when it is not taken.
+constexpr long long kSlackMb = kBudgetMb * 5 / 12;
 
 struct WholePack
 {
     const char* kind;
     const char* levelFile; // the level played and checked, in the pack's Levels
     void (*make)(const std::string& assets);
+    const char* config = ""; // more lines of the configuration
+    int checkShares = 1;     // the level check's processes: kCheckShares where every file changes
 };
 
 // The share of the files a row replaces: all of them for the game; for the level check, which
@@ -242,6 +248,39 @@ struct WholePack
 constexpr int kCheckShares = 3;
 int gShare = 0;
 int gShares = 1;
+
+// A level of `count` actors showing the picture turned by 90 degrees, each its own copy.
+void TurnedActors(const std::string& assets, const std::string& picture, int count)
+{
+    std::string actors;
+    for (int i = 0; i < count; ++i)
+        actors += "{ class = 'Actor', image = '" + picture + "', rotation = 90, position = { " +
+                  std::to_string(40 + i % 20 * 24) + ", " + std::to_string(80 + i / 20 * 8) +
+                  " } }, ";
+    WriteFile(assets + "/Levels/Turned.lua",
+              "Levels.Turned = { compiledBricks = { { resource = 'RedBrick', position = { 1, 1 "
+              "} } }, levelActors = { " +
+                  actors + "} }\n");
+}
+
+void TurnedLargePicture(const std::string& assets)
+{
+    WriteFile(assets + "/Images/HugeTurned.png", EncodePng(2048, 2048));
+    TurnedActors(assets, "HugeTurned.png", 50);
+}
+
+// Level files that each keep 40 distinct strings of a mebibyte: 1.2 GB of Lua heap in all.
+void LevelFilesKeepingLargeTables(const std::string& assets)
+{
+    for (int file = 0; file < 30; ++file) {
+        const std::string name = "Heap" + std::to_string(file);
+        // Each string ends in the file's name and its index: none is shared.
+        WriteFile(assets + "/Levels/" + name + ".lua",
+                  "local keep = {}\nLevels." + name + " = { compiledBricks = {}, keep = keep }\n" +
+                      "local s = ('x'):rep(1048560)\nfor i = 1, 40 do keep[i] = s .. '" + name +
+                      "' .. i end\n");
+    }
+}
 
 void ReplaceEach(const std::string& assets, const std::vector<std::string>& endings,
                  const std::string& bytes)
@@ -284,8 +323,8 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
     TempHome home;
     const std::string folder = GameFolderCopy(home.Path());
     pack.make(folder + "/Assets");
-    WriteFile(GameConfigPath(),
-              "LoadConfig {\n    memory_budget_mb = " + std::to_string(kBudgetMb) + ",\n}\n");
+    WriteFile(GameConfigPath(), "LoadConfig {\n    memory_budget_mb = " +
+                                    std::to_string(kBudgetMb) + ",\n" + pack.config + "}\n");
     // The sanitizer's quarantine keeps freed memory resident; held small, the resident size
     // is the game's. Its leak check at the exit would scan that memory within the second a
     // stop is given.
@@ -313,7 +352,8 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
     std::set<std::string> refusals;
     std::istringstream log(ReadFile(GameLogPath()));
     for (std::string line; std::getline(log, line);) {
-        if (line.find("needs more than the budget of 128 MB") != std::string::npos) {
+        if (line.find("needs more than the budget of " + std::to_string(kBudgetMb) + " MB") !=
+            std::string::npos) {
             EXPECT_TRUE(refusals.insert(line).second) << line;
         }
     }
@@ -328,10 +368,12 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
 // files at the bound.
 static void CheckShare(const WholePack& pack, int share)
 {
+    if (share >= pack.checkShares)
+        return; // a pack of a few files is checked whole, by the first share
     TempHome home;
     const std::string folder = GameFolderCopy(home.Path());
     gShare = share;
-    gShares = kCheckShares;
+    gShares = pack.checkShares;
     pack.make(folder + "/Assets");
     gShare = 0;
     gShares = 1;
@@ -370,11 +412,13 @@ INSTANTIATE_TEST_SUITE_P(
         WholePack{"EveryPictureAtTheMostPixels", "GreatWall.lua",
                   [](const std::string& assets) {
                       ReplaceEach(assets, {".png", ".jpg", ".bmp"}, EncodePng(2048, 2048));
-                  }},
+                  },
+                  "", kCheckShares},
         WholePack{"EverySoundAtTheLongest", "GreatWall.lua",
                   [](const std::string& assets) {
                       ReplaceEach(assets, {".ogg", ".wav"}, SilentOgg({48000, 2, 179}));
-                  }},
+                  },
+                  "", kCheckShares},
         WholePack{"BricksAtTheLargestScale", "Scaled.lua",
                   [](const std::string& assets) {
                       std::string bricks;
@@ -384,5 +428,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::to_string(1 + i / 5 * 3) + " } }, ";
                       WriteFile(assets + "/Levels/Scaled.lua",
                                 "Levels.Scaled = { compiledBricks = { " + bricks + "} }\n");
-                  }}),
+                  }},
+        WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture},
+        WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePicture,
+                  "    use_3d_acceleration = false,\n"},
+        WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables}),
     [](const ::testing::TestParamInfo<WholePack>& info) { return std::string(info.param.kind); });

@@ -158,18 +158,38 @@ TEST(Startup, ConsoleQuitAlsoWorksWithARealWindow)
     const char* previous = getenv("DISPLAY");
     const std::string saved = previous ? previous : "";
     setenv("DISPLAY", server.GetDisplay().c_str(), 1);
-    ProgramRun run({}, {"--console", "--windowed", "--nosound", "--nohwaccel"}, "");
+    // Each start is the server's only client, on a server that resets when its last client
+    // leaves: the Direct3D path (falling back to SDL would say so) and the SDL path.
+    for (const char* drawing : {"--hwaccel", "--nohwaccel"}) {
+        SCOPED_TRACE(drawing);
+        ProgramRun run({}, {"--console", "--windowed", "--nosound", drawing}, "");
+        run.Send("SwitchToScreen('SplashScreen')\nAppQuit()\n");
+        const int status = run.Wait();
+        ASSERT_EQ(0, status) << run.Errors() << CrashReports() << "X server:\n"
+                             << ReadFile(serverLog);
+        EXPECT_EQ(std::string::npos, run.Errors().find("could not be started")) << run.Errors();
+        std::string log = ReadFile(GameLogPath());
+        const bool sdl = std::string(drawing) == "--nohwaccel";
+        EXPECT_NE(std::string::npos, log.find(sdl ? "Calling SDL_SetVideoMode(640, 480, 32, 0)"
+                                                  : "Success, backend=\"DisplayBackendD3D\""))
+            << log;
+        EXPECT_TRUE(EndsWith(log, "~Application - FINISHED\n"));
+    }
+    // A display no mode can be had on (nothing serves it) is the machine's lack: one line and
+    // exit 1, no crash report.
+    setenv("DISPLAY", ":65000", 1);
+    ProgramRun none({}, {"--console", "--windowed", "--nosound"}, "x11");
+    none.CloseInput();
+    EXPECT_EQ(1, none.Wait());
+    const std::string said = none.Errors();
+    EXPECT_EQ(0u, said.find("bumperlux: Could not initialize display.")) << said;
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    EXPECT_EQ("", CrashReports());
     if (previous)
         setenv("DISPLAY", saved.c_str(), 1);
     else
         unsetenv("DISPLAY");
-    run.Send("SwitchToScreen('SplashScreen')\nAppQuit()\n");
-    int status = run.Wait();
     unsetenv("LSAN_OPTIONS");
-    ASSERT_EQ(0, status) << run.Errors() << CrashReports() << "X server:\n" << ReadFile(serverLog);
-    std::string log = ReadFile(GameLogPath());
-    EXPECT_NE(std::string::npos, log.find("Calling SDL_SetVideoMode(640, 480, 32, 0)")) << log;
-    EXPECT_TRUE(EndsWith(log, "~Application - FINISHED\n"));
 }
 
 TEST(Startup, CommandLineMistakesAreToldInOneLineWithTheOptionsAndNoReport)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -530,4 +532,42 @@ TEST(TwoCopies, TwoHomesWhoseCardsLinkToOneFileTakeTurns)
         ++races;
     }
     std::printf("%d races of two homes on one linked card\n", races);
+}
+
+// With --multiapp, what B changed that is saved only on the way out (a card's option, a
+// setting) after A saved the card and the settings is refused as B quits or is stopped by
+// SIGTERM: said on standard error, a line each, and shown in letters at the next start; the
+// notices kept beside the cards keep only what is not shown yet.
+TEST(TwoCopies, WithMultiappASaveRefusedOnTheWayOutIsToldThenAndAtTheNextStart)
+{
+    TempHome home;
+    const Saves saves = MakeSaves();
+    const std::string kept = fs::path(CardPath(1)).parent_path().string() + "/Unsaved Play.txt";
+    const std::string card = "Not saved: the card of \"p1\" (slot 1). Another copy";
+    const std::string settings = "Not saved: the settings music_volume. Another copy";
+    for (const bool signal : {false, true}) {
+        SCOPED_TRACE(signal ? "B is sent SIGTERM" : "B quits");
+        PutBack(saves);
+        Copy a("", true), b("", true);
+        ASSERT_TRUE(a.Ready() && b.Ready()) << a.Run().Errors() << b.Run().Errors();
+        b.Run().Send("Players[1].Options['player.skill'] = 'gamer' Config.music_volume = 21\n");
+        a.Win(1, "LevelUnlocked");
+        a.Run().Send("Config.music_volume = 33\n");
+        EXPECT_EQ(0, a.Quit()) << a.Run().Errors();
+        if (signal && b.Ready())
+            b.Run().Signal(SIGTERM);
+        EXPECT_EQ(0, signal ? b.Run().Wait() : b.Quit()) << b.Run().Errors();
+        const std::string errors = b.Run().Errors();
+        EXPECT_LT(errors.find("\n" + card), errors.find("\n" + settings)) << errors;
+        EXPECT_NE(std::string::npos, errors.find("\n" + settings)) << errors;
+        // The first letter stays open: the settings' notice is kept for the start after.
+        Copy next("", false);
+        EXPECT_TRUE(next.Run().WaitForLogLine("Told the player: When the game last ended: " + card))
+            << ReadFile(GameLogPath());
+        EXPECT_EQ(0, next.Quit());
+        const std::string left = Saved(kept);
+        EXPECT_EQ(0u, left.find(settings)) << left;
+        EXPECT_EQ(1, std::count(left.begin(), left.end(), '\n')) << left;
+        EXPECT_EQ(3, IntAfter(ReadFile(CardPath(1)), "LevelUnlocked"));
+    }
 }

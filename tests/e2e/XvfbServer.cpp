@@ -31,10 +31,11 @@ XvfbServer::XvfbServer(const std::string& screen, const std::string& logPath, in
             dup2(log, STDOUT_FILENO);
             dup2(log, STDERR_FILENO);
         }
-        // No reset when its last client leaves: the game's video start-up opens a probing
-        // connection and closes it before it opens its own.
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-noreset",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        // As a desktop's server is started: it resets whenever its last client leaves. The
+        // game holds its own connection from before its video starts, so SDL's probing
+        // connection and the backends' tries never leave it without one.
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);

@@ -1,7 +1,8 @@
 #pragma once
 // A virtual X server (Xvfb) for one test, on a display number the server picks itself and
 // reports when it is ready (-displayfd): two test runs on one machine, or two tests of
-// one run, never pick the same display. Stopped and reaped when the object dies.
+// one run, never pick the same display. Like a desktop's server (no -noreset), it resets
+// whenever its last client leaves. Stopped and reaped when the object dies.
 #include <string>
 
 namespace bbtest {

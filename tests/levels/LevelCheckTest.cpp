@@ -206,8 +206,12 @@ TEST_F(LevelCheckTest, UnknownNamesAndMissingAssetsAreReported)
                          "    position = { 4, 2 }, powerups = { \"NoSuchPowerup\" } } } }\n"
                          "Levels.Throws = { compiledBricks = \"oops\" }\n"}});
     const std::string unknowns = Text(Lines("Unknowns.lua"));
-    EXPECT_TRUE(Reports("Unknowns.lua", "Unknowns.lua: Unknowns: row 1, column 2: unknown brick "
-                                        "resource \"NoSuchBrick\""))
+    // The game's line of the unknown brick is the one line of its cell.
+    EXPECT_TRUE(Reports("Unknowns.lua", "Unknowns.lua: Unknowns: row 1, column 2: brick entry "
+                                        "\"Unknowns.compiledBricks[2]\", key \"resource\" (value "
+                                        "\"NoSuchBrick\") cannot be applied; a placeholder brick "
+                                        "takes its place: Could not find resource info with name = "
+                                        "NoSuchBrick"))
         << unknowns;
     EXPECT_TRUE(Reports("Unknowns.lua", "Unknowns.lua: Unknowns: levelActors[1]: unknown class "
                                         "\"NoSuchClass\"; it is left out"))
@@ -232,8 +236,9 @@ TEST_F(LevelCheckTest, UnknownNamesAndMissingAssetsAreReported)
     EXPECT_TRUE(Reports("NoMusic.lua", "NoMusic.lua: NoMusic: \"music\": \"NoSuchSong.mid\" is "
                                        "not among the resources; the level plays without music"))
         << music;
-    EXPECT_TRUE(Reports("NoMusic.lua", "NoMusic.lua: BadLoot: row 2, column 4: unknown power-up "
-                                       "class \"NoSuchPowerup\""))
+    EXPECT_TRUE(Reports("NoMusic.lua", "NoMusic.lua: BadLoot: row 2, column 4: powerups: "
+                                       "\"NoSuchPowerup\" is not a kind of power-up; it is left "
+                                       "out"))
         << music;
     // Bricks that are not a list stop the level's build.
     EXPECT_TRUE(Reports("NoMusic.lua", "NoMusic.lua: Throws: \"compiledBricks\" needs a table, "
@@ -342,6 +347,7 @@ TEST_F(LevelCheckTest, AuthorsSlipsAreReportedOneALineWithTheClosestName)
 {
     const bool clean = check.Run({LevelFile(
         "Slips", "initialBallSpeed = 400,\n"
+                 "strenght = 9,\n"
                  "minBallSpeed = \"fast\",\n"
                  "compiledBricks = {\n"
                  "    { resource = \"RedBrick\", position = { 2, 1 }, strenght = 9 },\n"
@@ -353,16 +359,16 @@ TEST_F(LevelCheckTest, AuthorsSlipsAreReportedOneALineWithTheClosestName)
     EXPECT_FALSE(clean);
     const std::vector<std::string> expected = {
         "Slips.lua: Slips: \"initialBallSpeed\": no such key; did you mean \"initalBallSpeed\"?",
+        "Slips.lua: Slips: \"strenght\": no such key; did you mean \"strength\" (a key of a "
+        "brick's entry)?",
         "Slips.lua: Slips: \"minBallSpeed\" needs a number, not the string \"fast\"; the default "
         "is used",
         "Slips.lua: Slips: row 1, column 2: \"strenght\": no such key; did you mean "
         "\"strength\"?",
-        "Slips.lua: Slips: row 1, column 4: unknown brick resource \"RedBrik\"; did you mean "
-        "\"RedBrick\"?",
-        // What the game does with that brick, in its own words.
+        // What the game does with that brick, in its own words, with the closest name.
         "Slips.lua: Slips: row 1, column 4: brick entry \"Slips.compiledBricks[2]\", key "
         "\"resource\" (value \"RedBrik\") cannot be applied; a placeholder brick takes its "
-        "place: Could not find resource info with name = RedBrik",
+        "place: Could not find resource info with name = RedBrik; did you mean \"RedBrick\"?",
         "Slips.lua: Slips: levelActors[1]: unknown class \"Brik\"; it is left out; did you mean "
         "\"Brick\"?",
         "Slips.lua: Slips: levelActors[2]: \"strength\" needs a number, not the string "
@@ -413,7 +419,7 @@ TEST_F(LevelCheckTest, ALevelsNumbersOutOfRangeAreNamedWithTheLevel)
                            "             constrainWidth = 0/0 }")});
     const std::string wild = Text(Lines("Wild.lua"));
     for (const char* said : {"\"wind.strength\": 10000000000 is outside -100 to 100; 100 is used",
-                             "\"victoryBalls\": inf is outside -1 to 10000; 10000 is used",
+                             "\"victoryBalls\": inf is outside -1 to 64; 64 is used",
                              "\"constrainWidth\": nan is no number; 0 is used"})
         EXPECT_NE(std::string::npos, wild.find(said)) << said << "\n" << wild;
     const std::string pack = Text(Lines("pack"));
@@ -812,12 +818,22 @@ TEST_F(LevelCheckTest, APaddleOutOfReachIsNamedAndStartsInTheField)
 TEST_F(LevelCheckTest, EveryProblemIsOneLineAndSaidOnce)
 {
     bbtest::LogCapture log;
-    check.Run({{"Err.lua", "error(string.rep('line\\n', 200000))\n"},
-               {"Nl.lua", "Levels['a\\nb'] = { bricks = { 'R' }, nosuchkey = 1 }\n"},
-               {"Rows.lua", "Levels.Rows = { fullName = 'Rows',\n"
-                            "  bricks = { string.rep('R,', 300000) } }\n"},
-               LevelFile("Bg", "bricks = { 'R' }, backgroundName = 'bkgNowhere.jpg'"),
-               LevelFile("Secrets", "bricks = { 'R?,G?,B?,Y?' }")});
+    check.Run(
+        {{"Err.lua", "error(string.rep('line\\n', 200000))\n"},
+         {"Nl.lua", "Levels['a\\nb'] = { bricks = { 'R' }, nosuchkey = 1 }\n"},
+         {"Rows.lua", "Levels.Rows = { fullName = 'Rows',\n"
+                      "  bricks = { string.rep('R,', 300000) } }\n"},
+         LevelFile("Bg", "bricks = { 'R' }, backgroundName = 'bkgNowhere.jpg'"),
+         LevelFile("Secrets", "bricks = { 'R?,G?,B?,Y?' }"),
+         LevelFile("Twice", "compiledBricks = {\n"
+                            "  { resource = 'RedBrick', position = { 2, 1 },\n"
+                            "    powerups = { 'NoSuchPowerup' } },\n"
+                            "  { resource = 'RedBrick', position = { 4, 1 }, polyScale = 999 },\n"
+                            "  { resource = 'RedBik', position = { 8, 1 } },\n"
+                            "  { resource = 'RedBrick', position = { 10, 1 },\n"
+                            "    collisionSound = 5 },\n"
+                            "  { resource = 'RedBrick', position = { 6, 1 } },\n"
+                            "  { resource = 'RedBrick', position = { 6, 1 } } }")});
     for (const Problem& problem : check.GetProblems())
         EXPECT_EQ(std::string::npos, problem.ToString().find_first_of("\r\n"))
             << problem.ToString().substr(0, 200);
@@ -826,6 +842,21 @@ TEST_F(LevelCheckTest, EveryProblemIsOneLineAndSaidOnce)
     for (const std::string& line : Lines("Rows.lua"))
         EXPECT_EQ(std::string::npos, line.find(": line ")) << line;
     EXPECT_FALSE(Lines("Rows.lua").empty());
+
+    // The game's line of a brick's mistake is its cell's one line; a brick overlaps the other
+    // brick of its own cell, not itself.
+    for (const int column : {2, 4, 6, 8, 10}) {
+        int lines = 0;
+        for (const std::string& line : Lines("Twice.lua"))
+            lines +=
+                line.find("row 1, column " + std::to_string(column) + ":") != std::string::npos;
+        EXPECT_EQ(1, lines) << column << "\n" << Text(Lines("Twice.lua"));
+    }
+    EXPECT_EQ(std::string::npos, Text(Lines("Twice.lua")).find("Twice: compiledBricks["))
+        << Text(Lines("Twice.lua"));
+    EXPECT_TRUE(Reports("Twice.lua", "Twice.lua: Twice: row 1, column 6: the brick overlaps "
+                                     "another brick of the same cell"))
+        << Text(Lines("Twice.lua"));
 
     int background = 0;
     for (const std::string& line : Lines("Bg.lua"))

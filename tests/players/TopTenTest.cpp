@@ -200,7 +200,7 @@ TEST_F(TopTenTest, ARecordTheGameCannotReadIsRefusedNamingTheKey)
 }
 
 // A card whose game records the game cannot read is loaded; the log names the card file and
-// each record's key, and the card keeps the records.
+// each record's key, and the card keeps the records, also beside one the top ten lists.
 TEST_F(TopTenTest, ACardsUnreadableRecordsAreNamedWithTheFileAndKeyAndKept)
 {
     TempHome home;
@@ -210,11 +210,15 @@ TEST_F(TopTenTest, ACardsUnreadableRecordsAreNamedWithTheFileAndKeyAndKept)
     {
         std::ofstream card(folder + "Player1.card");
         card << "local c = { Card_Version = 4, Game_Modes = {}, Game_Records = { 7, "
-                "{ gameRecordGuid = 8 }, { gameRecordGuid = 9, gameRecordType = 'g' } }, "
+                "{ gameRecordGuid = 8 }, { gameRecordGuid = 9, gameRecordType = 'g', "
+                "playerGuid = 77, gameScore = 5 } }, "
                 "Name = 'Keeper', Options = {}, guid = 77 }\nPlayer(c)\n";
     }
     auto records = std::make_unique<GameRecordManager>(State());
     auto players = std::make_unique<PlayerManager>(State());
+    auto top = std::make_unique<TopRecordsManager>();
+    top->AddList(
+        std::make_unique<TopGameRecordsList>("Top Ten Scores", &TopGameRecordsList::ByGameScore));
     auto io = std::make_unique<GameDataIO>(folder);
     LogCapture log;
     io->LoadAllPlayerData(false);
@@ -228,7 +232,9 @@ TEST_F(TopTenTest, ACardsUnreadableRecordsAreNamedWithTheFileAndKeyAndKept)
         EXPECT_NE(std::string::npos, text.find(said)) << said << "\n" << text;
     EXPECT_EQ(std::string::npos, text.find("Assertion failed")) << text;
     EXPECT_EQ("3", Eval("#Players[1].Game_Records"));
+    EXPECT_EQ("8", Eval("Players[1].Game_Records[3].gameRecordGuid"));
     io.reset();
+    top.reset();
     players.reset();
     records.reset();
 }

@@ -3,11 +3,11 @@
 #include "ResourceTestSupport.h"
 
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "core/StopSignal.h"
 #include "core/WorkMeter.h"
 #include "display/Image.h"
 #include "resources/ImageFactory.h"
-#include "resources/MemoryBudget.h"
 #include "resources/SDLImageLoader.h"
 #include "resources/WindowsDirectoryResourceScanner.h"
 

@@ -6,6 +6,7 @@
 #include "core/ClosestName.h"
 #include "core/DataReport.h"
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "core/ObjectBoundary.h"
 #include "core/Random.h"
 #include "core/StopSignal.h"
@@ -21,7 +22,6 @@
 #include "logic/LevelManager.h"
 #include "logic/LevelPlace.h"
 #include "lua/MakoLuaState.h"
-#include "resources/MemoryBudget.h"
 #include "resources/ResourceInfo.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceType.h"
@@ -308,6 +308,21 @@ void LevelCheck::Report(const std::string& level, const std::string& text, int r
     m_Problems.push_back(std::move(problem));
 }
 
+void LevelCheck::ReportUnlessSaid(const std::string& level, const std::string& text,
+                                  const std::string& said, const std::string& addition, int row,
+                                  int column)
+{
+    const std::string shown = ShortenedText(level, kLongestName);
+    for (Problem& problem : m_Problems)
+        if (problem.file == m_File && problem.level == shown && problem.row == row &&
+            problem.column == column && problem.text.find(said) != std::string::npos) {
+            if (problem.text.find(addition) == std::string::npos)
+                problem.text = ShortenedText(problem.text + addition, kLongestText);
+            return;
+        }
+    Report(level, text + addition, row, column);
+}
+
 void LevelCheck::LoadSources(const std::vector<LevelSource>& sources)
 {
     MakoLuaState::LoadString(GetGlobalLuaState(), "ClearLevels()");
@@ -538,10 +553,11 @@ bool LevelCheck::CheckBrickNames(const std::string& name, const LuaObject& entry
                                  int column)
 {
     const std::string resource = entry["resource"].IsString() ? entry["resource"].GetString() : "";
+    // What the game's build said of the name (a placeholder, a power-up left out) is the one
+    // report; the check adds the closest name the game knows.
     if (resource.empty() || !Globals()["Resources"][resource.c_str()].IsTable()) {
-        Report(name,
-               "unknown brick resource " + Quoted(resource) + DidYouMean(resource, ResourceNames()),
-               row, column);
+        ReportUnlessSaid(name, "unknown brick resource " + Quoted(resource), Quoted(resource),
+                         DidYouMean(resource, ResourceNames()), row, column);
         return false;
     }
     ClassManager* classes = ClassManager::GetInstance();
@@ -551,17 +567,15 @@ bool LevelCheck::CheckBrickNames(const std::string& name, const LuaObject& entry
             return false;
         const std::string powerup = DataKeyText(value);
         if (!classes->GetClass(powerup, true))
-            Report(name,
-                   "unknown power-up class " + Quoted(powerup) + DidYouMean(powerup, ClassNames()),
-                   row, column);
+            ReportUnlessSaid(name, "unknown power-up class " + Quoted(powerup), Quoted(powerup),
+                             DidYouMean(powerup, ClassNames()), row, column);
         return true;
     });
     const LuaObject single = entry["powerupClass"];
     if (single.IsString() && !classes->GetClass(single.GetString(), true))
-        Report(name,
-               "unknown power-up class " + Quoted(single.GetString()) +
-                   DidYouMean(single.GetString(), ClassNames()),
-               row, column);
+        ReportUnlessSaid(name, "unknown power-up class " + Quoted(single.GetString()),
+                         Quoted(single.GetString()), DidYouMean(single.GetString(), ClassNames()),
+                         row, column);
     return true;
 }
 
@@ -626,7 +640,8 @@ void LevelCheck::CheckBrick(const std::string& name, int i, const LuaObject& ent
         return;
     }
     if (brick->ShowsPlaceholder())
-        Report(name, Quoted(resource) + " cannot be made and shows the placeholder", row, column);
+        ReportUnlessSaid(name, Quoted(resource) + " cannot be made and shows the placeholder",
+                         "placeholder", "", row, column);
     const BrickBox box{column,
                        row,
                        (column + ox - 1) * cw,
@@ -642,8 +657,10 @@ void LevelCheck::CheckBrick(const std::string& name, int i, const LuaObject& ent
     for (const BrickBox& other : boxes)
         if (box.Overlaps(other))
             Report(name,
-                   "the brick overlaps the brick at row " + std::to_string(other.row) +
-                       ", column " + std::to_string(other.column),
+                   other.row == row && other.column == column
+                       ? std::string("the brick overlaps another brick of the same cell")
+                       : "the brick overlaps the brick at row " + std::to_string(other.row) +
+                             ", column " + std::to_string(other.column),
                    row, column);
     boxes.push_back(box);
 }

@@ -157,6 +157,12 @@ private:
 
     void Report(const std::string& level, const std::string& text, int row = 0, int column = 0,
                 bool warning = false);
+    // The check's own line about a brick's cell, unless the game's build said a line there
+    // already that holds `said` (the name it quotes, or what it did): the game's line is the
+    // one report then, and `addition` (the closest known name) is added to it.
+    void ReportUnlessSaid(const std::string& level, const std::string& text,
+                          const std::string& said, const std::string& addition, int row,
+                          int column);
 
     std::string m_File;                      // the file of the level being checked
     std::set<std::string> m_ReportedDamaged; // damaged resources reported so far

@@ -7,10 +7,10 @@
 #include "core/Exception.h"
 #include "core/FileWriter.h"
 #include "core/Log.h"
+#include "core/MemoryBudget.h"
 #include "core/StopSignal.h"
 #include "logic/Level.h"
 #include "lua/MakoLuaState.h"
-#include "resources/MemoryBudget.h"
 
 #include <unistd.h>
 
@@ -66,6 +66,8 @@ void PrintUsage(FILE* out)
 
 int main(int argc, char** argv)
 {
+    // As the game: what it makes for itself is set aside from the budget.
+    MemoryBudget::Reserve(MemoryBudget::kProgramReserveMegabytes * MemoryBudget::kMegabyte);
     std::string pack, sheetPath, logPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

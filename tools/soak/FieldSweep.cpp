@@ -4,9 +4,9 @@
 // and lost, the escapes and stalls, the balls put back out of a wall (all of them, and the
 // deepest put-back in pixels), the passes a game took (least, median, most) and the longest
 // stretch of play in any game that brought the level no nearer its end (against the stall
-// limit, FieldWatch::kDefaultStallPasses), then every fault with its level, seed, pass,
-// position and velocity, and the first put-backs. Exit status 1 when any game escaped, stalled or
-// was still being played at the pass limit.
+// limit: the stall rule's end, StallRule::kEndPasses, and kServeMargin), then every fault
+// with its level, seed, pass, position and velocity, and the first put-backs. Exit status 1
+// when any game escaped, stalled or was still being played at the pass limit.
 //
 //   fieldsweep [--seeds N | --seeds FIRST-LAST] [--levels Name,Name,...]
 //              [--without key] [--limit passes]
@@ -20,20 +20,23 @@
 // key the level reader knows, LevelKeys, and the numbers inside the tables that move the
 // field and serve its balls: wind, gravity, progressive, timeAttack, ball starts) at each
 // of NaN, +-Inf, +-1e308, +-2^31 and 1e-310. Each game must end by itself (won or lost)
-// within the pass limit, keep its balls inside the field, hold its live heap within
+// within the pass limit, with no stretch of play without a step longer than the stall rule
+// allows, keep its balls inside the field, hold its live heap within
 // kMostGrowthKb of what it held at its start, and, for a value no range holds (NaN, an
 // infinity, 1e308), the game must have named the key while it built the level (the level
 // check hears the same words: it builds levels through the same controller). Printed per
 // key: the games, the most live particles and the largest growth of the live heap.
 //
 // --combinations plays a small level with range edges together, not one key at a time:
-// the least ball speeds with each wind and pull, each bounce boost at its top with each
-// ball size, each motion of the brick field (at its top fall rate or step) with each
-// speed, then DRAWN triples of edges from three different groups, drawn with SEED (88
-// unless given; printed). Every game must be won or lost within the pass limit with no
-// ball outside the field. Printed per combination: the games won, lost, escaped and
-// others, the most passes a game took, and the keys the game reported it narrowed. --part K/N
-// plays every N-th combination from the K-th, so runs side by side share the work.
+// first the cases a search found (kCaseEdges), each alone; then the least ball speeds with
+// each wind and pull, each bounce boost at its top with each ball size, each motion of the
+// brick field (at its top fall rate or step) with each speed, then DRAWN triples of edges
+// from three different groups, drawn with SEED (88 unless given; printed). Every game must
+// be won or lost within the pass limit, with no stretch of play without a step longer than
+// the stall rule allows and no ball outside the field. Printed per combination: the games
+// won, lost, escaped and others, the most passes a game took, and the keys the game reported
+// it narrowed. --part K/N plays every N-th combination from the K-th, so runs side by side
+// share the work; a case found is replayed alone with its index i as --part i+1/1000.
 //
 // Every mode also holds the game to a held ball lying wholly between the walls.
 #include "LiveMemory.h"
@@ -46,6 +49,7 @@
 #include "logic/ArcadeGameLogic.h"
 #include "logic/LevelKeys.h"
 #include "logic/LevelManager.h"
+#include "logic/StallRule.h"
 #include "lua/MakoLuaState.h"
 #include "physics/PhysicsGeom.h"
 #include "scene/Actor.h"
@@ -73,6 +77,9 @@
 namespace {
 
 enum Outcome { WON, LOST, ESCAPED, STALLED, UNFINISHED };
+
+// The passes a game may spend serving within a stretch the stall rule measures.
+const int kServeMargin = 500;
 
 // The put-backs listed after the totals, over all games.
 const std::size_t kPutBackLinesShown = 30;
@@ -143,12 +150,14 @@ class Sweep
 public:
     explicit Sweep(const Options& options) : m_Options(options) { m_Passes.SetDrawing(false); }
 
-    Game Play(const std::string& level, unsigned seed)
+    // balls: the balls the game starts with.
+    Game Play(const std::string& level, unsigned seed, int balls = 9)
     {
         MakoSrand(seed);
         m_Player.Reset();
         LuaPlus::LuaObject options =
-            bbtest::EvalLua("{gameType = 'Levels', levelName = '" + level + "', ballsLeft = 9}");
+            bbtest::EvalLua("{gameType = 'Levels', levelName = '" + level +
+                            "', ballsLeft = " + std::to_string(balls) + "}");
         bbtest::EvalLua("_G").SetObject("GameOptions", options);
         // A fresh screen and play layer for each game, as the game screen builds them.
         Screen* screen = new Screen("FieldSweepScreen", "", nullptr);
@@ -158,7 +167,10 @@ public:
         ArcadeGameLogic* logic = new ArcadeGameLogic(screen, layer, options);
         screen->SetLogic(logic);
         logic->StartGame();
-        autoplay::FieldWatch watch(level, seed);
+        // The game's promise: no stretch of play without a step outlasts the stall rule's
+        // end (a little more, for the passes a ball rests on the paddle, which the rule
+        // does not count and the watch does).
+        autoplay::FieldWatch watch(level, seed, StallRule::kEndPasses + kServeMargin);
         Game game;
         const long heapAtStart = soak::LiveHeapKb();
         for (; game.passes < m_Options.limit; ++game.passes) {
@@ -404,7 +416,7 @@ const char kCombinationLevel[] = R"lua(Levels.CombinationSweep = {
     ballStarts = { { position = { 300, 300 }, velocity = { 0, 150 } } },
 }
 local L = Levels.CombinationSweep
-SIZES, SUBSTANCE, CORONA = nil, nil, nil
+SIZES, SUBSTANCE, CORONA, BALLS = nil, nil, nil, nil
 )lua";
 const char kFinish[] = R"lua(for i, size in ipairs(SIZES or {}) do
     table.insert(L.compiledBricks, { resource = "RedBrick", position = { 6 * i, 12 },
@@ -482,6 +494,63 @@ const Edge kMotionEdges[] = {
                       "stepSize = 100000, rate = 64, endHeight = -100000 }"},
 };
 
+// The cases a search found past the edges above, each played alone before the pairs: slow
+// balls a wind or a pull holds back, hoppers that never give a ball back, a brick that must
+// break moved or laid out past the walls, a hopper's spread past a number, a big rubber ball at
+// the top of its boosts, a blast at the top of its power, bricks that all split at top speed.
+const Edge kCaseEdges[] = {
+    {"least speeds, wandering wind 65 left",
+     "L.minBallSpeed = 50 L.maxBallSpeed = 50 L.maxBallOrdinarySpeed = 50 "
+     "L.wind = { strength = 65, direction = { -1, 0.15 }, variance = 16, normalization = 3 }"},
+    {"least speeds, top well at the corner",
+     "L.minBallSpeed = 50 L.maxBallSpeed = 50 L.maxBallOrdinarySpeed = 50 "
+     "L.gravity = { strength = -100000, center = { 16, 36 }, decreaseWith = 0 }"},
+    {"unbreakable hoppers in place",
+     "for i = 1, 2 do table.insert(L.compiledBricks, { resource = 'BallHopperBrick', "
+     "position = { 4 + 10 * i, 16 }, strength = -1, ballHopperInPlace = true, "
+     "launchAngle = 0 }) end"},
+    {"hoppers facing each other",
+     "table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = { 9, 16 }, "
+     "strength = -1, launchAngle = 90, ballHopperError = 0 }) "
+     "table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = { 10, 16 }, "
+     "strength = -1, launchAngle = -90, ballHopperError = 0 })"},
+    {"hoppers over the paddle facing each other",
+     "L.ballStarts = nil "
+     "for i, at in ipairs({ { 8, 22, 90 }, { 10, 22, -90 }, { 12, 22, 90 }, { 14, 22, -90 } }) "
+     "do table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = { at[1], "
+     "at[2] }, strength = -1, launchAngle = at[3], ballHopperError = 0 }) end"},
+    {"necessary brick leaves the field",
+     "table.insert(L.compiledBricks, { resource = 'RedBrick', position = { 8, 2 }, motion = { "
+     "class = 'MotionRelative', destination = { 0, -1000 }, speed = 4 } })"},
+    {"hopper spread 1e39",
+     "table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = { 9, 16 }, "
+     "launchAngle = 0, ballHopperError = 1e39 })"},
+    {"bricks past column 19",
+     "for i = 0, 59 do table.insert(L.compiledBricks, { resource = 'RedBrick', "
+     "position = { 20 + i % 20, 2 + math.floor(i / 20) } }) end"},
+    {"top rubber from a size-6 paddle",
+     "L.rubberSpeed = 200 L.paddleStarts[1].paddleSize = 6 "
+     "L.paddleStarts[1].ballStart = { ballProps = { size = 6, substance = 'Rubber' } } "
+     "for i = 0, 44 do table.insert(L.compiledBricks, { resource = 'RedBrick', "
+     "position = { 1 + i % 15, 1 + math.floor(i / 15) } }) end"},
+    {"top rubber from a size-6 paddle, top speeds",
+     "L.rubberSpeed = 200 L.maxBallSpeed = 2400 L.maxBallOrdinarySpeed = 2400 "
+     "L.paddleStarts[1].paddleSize = 6 "
+     "L.paddleStarts[1].ballStart = { ballProps = { size = 6, substance = 'Rubber' } } "
+     "for i = 0, 44 do table.insert(L.compiledBricks, { resource = 'RedBrick', "
+     "position = { 1 + i % 15, 1 + math.floor(i / 15) } }) end"},
+    {"top explosive power", "L.compiledBricks[5].explosivePower = 2147483647"},
+    {"necessary brick walled in, three balls",
+     "BALLS = 3 table.insert(L.compiledBricks, { resource = 'RedBrick', position = { 16, 14 } }) "
+     "for i, at in ipairs({ { 15, 13 }, { 16, 13 }, { 17, 13 }, { 15, 14 }, { 17, 14 }, "
+     "{ 15, 15 }, { 16, 15 }, { 17, 15 } }) do table.insert(L.compiledBricks, { resource = "
+     "'RedBrick', position = at, strength = -1 }) end"},
+    {"every brick splits at top speeds",
+     "L.minLiveBalls = 6 L.minBallSpeed = 2400 L.maxBallSpeed = 2400 "
+     "L.maxBallOrdinarySpeed = 2400 "
+     "for _, b in ipairs(L.compiledBricks) do b.powerups = { 'Split' } end"},
+};
+
 struct EdgeGroup
 {
     const Edge* edges;
@@ -492,12 +561,14 @@ template <std::size_t N> EdgeGroup GroupOf(const Edge (&edges)[N])
     return {edges, N};
 }
 
-// The combinations played: every pair the groups are known to meet in (the least speeds
-// with each wind and pull, each boost at its top with each ball size, each motion with each
+// The combinations played: the cases alone, every pair the groups are known to meet in (the least
+// speeds with each wind and pull, each boost at its top with each ball size, each motion with each
 // speed), then `drawn` triples of edges from three different groups, drawn with `seed`.
 std::vector<std::vector<const Edge*>> Combinations(int drawn, unsigned seed)
 {
     std::vector<std::vector<const Edge*>> all;
+    for (const Edge& edge : kCaseEdges)
+        all.push_back({&edge});
     const auto pairs = [&all](EdgeGroup a, EdgeGroup b, std::size_t firstOfA, std::size_t lastOfA) {
         for (std::size_t i = firstOfA; i <= lastOfA; ++i)
             for (std::size_t j = 0; j < b.count; ++j)
@@ -565,7 +636,11 @@ int SweepCombinations(FILE* report, const Options& options)
                     if (std::find(narrowed.begin(), narrowed.end(), key) == narrowed.end())
                         narrowed.push_back(key);
                 });
-            const Game game = sweep.Play("CombinationSweep", seed);
+            // A case may start with fewer balls (BALLS), so a game that ends only by losing
+            // them ends within the pass limit.
+            const LuaPlus::LuaObject balls = GetGlobalLuaState()->GetGlobal("BALLS");
+            const Game game =
+                sweep.Play("CombinationSweep", seed, balls.IsNumber() ? balls.GetInteger() : 9);
             DataReport::SetListener(std::move(previous));
             ++counts[game.outcome];
             ++totals[game.outcome];

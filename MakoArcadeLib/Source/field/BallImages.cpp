@@ -8,6 +8,7 @@
 
 #include "core/AppHost.h"
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "core/ObjectBoundary.h"
 #include "display/Canvas.h"
 #include "display/Image.h"
@@ -45,30 +46,11 @@ int CacheIndex(int corona, int substance, int size)
     return (substance + kSubstances * corona) * kSizes + size;
 }
 
-// One composed image: the ball picture in the middle of every frame of the (zoomed)
-// corona, the corona drawn over it. Each picture is made from the pack at this one place:
-// a ball picture the pack lacks is named once and a plain disc of the ball's size stands in
-// (a ball is needed to play); a corona the pack lacks is named once and the ball goes
-// without it.
-Image* ComposeBallImage(int corona, int substance, int size)
+// The ball picture in the middle of every frame of the corona (zoomed to the ball), the
+// corona drawn over it; without a corona, the ball alone.
+Image* Compose(Image* ball, std::unique_ptr<Image> halo)
 {
-    const int diameter = int(2 * BallRadii[size]);
-    const std::string ballName =
-        boost::str(boost::format("Ball.%s.%d.png") % kSubstanceNames[substance] % diameter);
-    std::unique_ptr<Image> ball;
-    if (!ObjectBoundary::Guard("The ball picture \"" + ballName + "\"",
-                               "a plain disc stands in for it",
-                               [&] { ball = std::make_unique<Image>(ballName); })) {
-        ball = std::make_unique<Image>(diameter, diameter, 1, IMAGE_SRCALPHA, Color(224, 224, 224));
-        ball->ClipToCircle(Point<int>(0, 0), float(diameter) / 2.0f);
-    }
     const int ballHeight = ball->GetFrameSize().y;
-    std::unique_ptr<Image> halo;
-    if (corona > 0)
-        ObjectBoundary::Guard(
-            [corona] { return "The ball corona \"" + std::string(kCoronaImages[corona]) + "\""; },
-            "the balls go without it",
-            [&] { halo = std::make_unique<Image>(std::string(kCoronaImages[corona])); });
     if (halo) {
         const double zoom = ballHeight / kCoronaBallSize;
         if (zoom != 1.0)
@@ -94,6 +76,48 @@ Image* ComposeBallImage(int corona, int substance, int size)
         SDL_Rect dst = {0, 0, Uint16(size2.x), Uint16(size2.y)};
         halo->CompositeOnto(nullptr, result.get(), &dst);
     }
+    return result.release();
+}
+
+// A plain disc of the diameter: the program's own stand-in for a ball picture (a ball is
+// needed to play), never refused.
+std::unique_ptr<Image> PlainDisc(int diameter)
+{
+    MemoryBudget::ProgramsOwn own;
+    auto disc =
+        std::make_unique<Image>(diameter, diameter, 1, IMAGE_SRCALPHA, Color(224, 224, 224));
+    disc->ClipToCircle(Point<int>(0, 0), float(diameter) / 2.0f);
+    return disc;
+}
+
+// One composed image. Each picture is made from the pack at this one place, each the unit of
+// its own errors (a refusal of the budget included): a ball picture the pack lacks or that
+// cannot be held is named once and a plain disc of the ball's size stands in; a corona the
+// pack lacks, or whose composition cannot be held, is named once and the ball goes without it.
+Image* ComposeBallImage(int corona, int substance, int size)
+{
+    const int diameter = int(2 * BallRadii[size]);
+    const std::string ballName =
+        boost::str(boost::format("Ball.%s.%d.png") % kSubstanceNames[substance] % diameter);
+    std::unique_ptr<Image> ball;
+    std::unique_ptr<Image> result;
+    if (!ObjectBoundary::Guard("The ball picture \"" + ballName + "\"",
+                               "a plain disc stands in for it", [&] {
+                                   ball = std::make_unique<Image>(ballName);
+                                   result.reset(Compose(ball.get(), nullptr));
+                               })) {
+        ball = PlainDisc(diameter);
+        MemoryBudget::ProgramsOwn own;
+        result.reset(Compose(ball.get(), nullptr));
+    }
+    if (corona > 0)
+        ObjectBoundary::Guard(
+            [corona] { return "The ball corona \"" + std::string(kCoronaImages[corona]) + "\""; },
+            "the balls go without it",
+            [&] {
+                auto halo = std::make_unique<Image>(std::string(kCoronaImages[corona]));
+                result.reset(Compose(ball.get(), std::move(halo)));
+            });
     return result.release();
 }
 

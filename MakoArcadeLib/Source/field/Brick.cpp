@@ -20,7 +20,6 @@
 #include "lua/MakoLuaState.h"
 #include "lua/ScriptValueReaders.h"
 #include "physics/PhysicsGeom.h"
-#include "resources/MemoryBudget.h"
 #include "scene/SceneHost.h"
 
 #include <algorithm>
@@ -312,6 +311,11 @@ void Brick::Kill()
         return;
     if (m_Geom)
         m_Geom->Disable();
+    // A pending release ends with the brick: what it holds goes with it.
+    if (m_ReleaseTimer)
+        if (TimerManager* timers = SceneHost::GetTimerManager())
+            timers->KillTimer(m_ReleaseTimer);
+    m_ReleaseTimer = 0;
     // The destroyed callbacks belong to Destroy, not to Kill.
     Actor::Kill();
 }
@@ -330,32 +334,29 @@ void Brick::BuildImage()
 {
     if (m_ImageValid)
         return;
-    try {
-        CreateBrickImage();
-    } catch (const InvalidImageParametersError& e) {
-        DataReport::Report(DescribeObject(*this), "its image cannot be made (" +
-                                                      OneLine(e.GetMessage()) +
-                                                      "); it shows the placeholder");
-        SetImageFromResource("InvalidImagePlaceholder.png");
-        m_ShowsPlaceholder = true;
-        m_ImageValid = true;
-    } catch (const BudgetExceeded& e) {
-        // Its copies (a shape zoomed to the brick's scale) do not fit what the game may hold:
-        // said once for all the bricks that meet it.
-        ObjectBoundary::ReportOnce(DescribeObject(*this), "its image cannot be made (" +
-                                                              OneLine(e.GetMessage()) +
-                                                              "); it shows the placeholder");
-        SetImageFromResource("InvalidImagePlaceholder.png");
-        m_ShowsPlaceholder = true;
-        m_ImageValid = true;
-    } catch (const ResourceNotFoundException& e) {
-        DataReport::Report(DescribeObject(*this), "its image \"" +
-                                                      ShortenedText(e.GetResourceName()) +
-                                                      "\" is missing; it shows the placeholder");
-        SetImageFromResource("InvalidImagePlaceholder.png");
-        m_ShowsPlaceholder = true;
-        m_ImageValid = true;
-    }
+    // An image that cannot be made from the brick's data (parameters out of range, a picture
+    // missing, copies the budget refuses) is the brick's error: it shows the placeholder,
+    // said once. The boundary decides what is data's; only the wording is the brick's.
+    std::string missing;
+    std::string problem;
+    const bool made = ObjectBoundary::Contain(
+        [this, &missing] {
+            try {
+                CreateBrickImage();
+            } catch (const ResourceNotFoundException& e) {
+                missing = e.GetResourceName();
+                throw;
+            }
+        },
+        &problem);
+    if (made)
+        return;
+    problem = missing.empty() ? "its image cannot be made (" + OneLine(problem) + ")"
+                              : "its image \"" + ShortenedText(missing) + "\" is missing";
+    ObjectBoundary::ReportOnce(DescribeObject(*this), problem + "; it shows the placeholder");
+    SetImageFromResource("InvalidImagePlaceholder.png");
+    m_ShowsPlaceholder = true;
+    m_ImageValid = true;
 }
 
 void Brick::Draw(Canvas& canvas)

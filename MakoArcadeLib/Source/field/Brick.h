@@ -116,6 +116,9 @@ public:
     // The most balls a hopper holds (a slot is made for each) and the most units of extra
     // loot a brick counts: a larger value from data is reported and held to it.
     static constexpr int MAX_HOPPER_SLOTS = 100;
+    // The most explosive power a brick has: its blast (8 px a unit) passes the field's
+    // diagonal, and its damage stays far from any overflow.
+    static constexpr int kMostExplosivePower = 100;
     static constexpr int MAX_EXTRA_LOOT = 1000;
     // The largest strength and damage from data; a strength below -2 (-1: unbreakable, -2:
     // never revealed either) or a damage below 0 (-1 aside: the whole strength) is
@@ -231,9 +234,15 @@ public:
 
     // ---- Hoppers (BrickHopper.cpp) -------------------------------------------------------
     std::uint32_t StartReleaseTimer(ArcadeGameLogic* logic, double speed);
-    virtual void Launch(ArcadeGameLogic* logic, double speed);
+    // Shoots the first held ball out (in place when ballHopperInPlace, unless `out`: then
+    // always beyond the brick's reach, whatever the hopper says).
+    virtual void Launch(ArcadeGameLogic* logic, double speed, bool out = false);
     bool OnTimer(const Event& event) override;
-    // Puts the ball into the first free slot; false when every slot is full.
+    // Play has stalled (logic/StallRule): every held ball is launched out of the hopper
+    // (the rule sets it astray), and the pending release is called off.
+    void LetGoHeldBalls(ArcadeGameLogic* logic);
+    // Puts the ball into the first free slot; false when every slot is full or the ball is
+    // astray (the stall rule let it go: no hopper takes it back).
     bool CatchBall(Ball* ball, ArcadeGameLogic* logic);
     bool HoldsBall(const Ball* ball) const;
     // The ball in slot i; null when the slot is empty.

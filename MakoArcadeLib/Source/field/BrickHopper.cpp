@@ -73,6 +73,8 @@ bool Brick::IsHopperFull() const
 
 bool Brick::CatchBall(Ball* ball, ArcadeGameLogic* logic)
 {
+    if (ball->GetAstray() > 0.0)
+        return false;
     for (std::size_t i = 0; i < m_HopperSlots.size(); ++i) {
         if (SlotBall(i))
             continue;
@@ -114,7 +116,21 @@ bool Brick::OnTimer(const Event& event)
     return true;
 }
 
-void Brick::Launch(ArcadeGameLogic* logic, double speed)
+void Brick::LetGoHeldBalls(ArcadeGameLogic* logic)
+{
+    if (CountTrappedBalls().second == 0)
+        return;
+    if (m_ReleaseTimer)
+        if (TimerManager* timers = SceneHost::GetTimerManager())
+            timers->KillTimer(m_ReleaseTimer);
+    m_ReleaseTimer = 0;
+    if (logic)
+        logic->m_BallLocked = false;
+    while (CountTrappedBalls().second > 0)
+        Launch(logic, m_ReleaseSpeed, true);
+}
+
+void Brick::Launch(ArcadeGameLogic* logic, double speed, bool out)
 {
     Ball* ball = nullptr;
     for (std::size_t i = 0; i < m_HopperSlots.size() && !ball; ++i) {
@@ -130,15 +146,17 @@ void Brick::Launch(ArcadeGameLogic* logic, double speed)
         ball->AddSpeed(speed - gBallSpeed.minBallSpeed, false);
     }
     const double distance =
-        m_BallHopperInPlace
+        m_BallHopperInPlace && !out
             ? 0
             : std::sqrt(GetShapeWidth() * GetShapeWidth() + GetShapeHeight() * GetShapeHeight());
     LuaObject launchAngle;
     GetScriptField(launchAngle, "launchAngle");
-    const double angle =
+    const double aimed =
         launchAngle.IsNumber()
             ? launchAngle.GetNumber() + RandomDouble(2.0 * m_BallHopperError) - m_BallHopperError
             : RandomDouble(360.0);
+    // The ranges keep the aim finite; a launch has a direction whatever reached it.
+    const double angle = std::isfinite(aimed) ? aimed : RandomDouble(360.0);
     const double theta = (angle - 90) * kPi / 180;
     const Vector2D c = GetCentre();
     const double reach = distance + ball->GetRadius();

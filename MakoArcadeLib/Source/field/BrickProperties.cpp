@@ -417,9 +417,20 @@ void BrickProperties::RegisterBallTraits(Class& c)
                          });
     RegisterMemberProperty<PROPERTY_INT>(c, &B::m_BallHopperRequirement, "ballHopperRequirement");
     RegisterMemberProperty<PROPERTY_BOOL>(c, &B::m_BallHopperInPlace, "ballHopperInPlace");
-    RegisterMemberProperty<PROPERTY_FLOAT>(c, &B::m_BallHopperError, "ballHopperError");
-    RegisterMemberProperty<PROPERTY_FLOAT>(c, &B::m_ReleaseBallTimerLength,
-                                           "releaseBallTimerLength");
+    // The spread of a launch about its angle, a half turn at most (beyond it every
+    // direction is as likely), and the wait before a release, a minute at most: a held ball
+    // comes back within a stretch of play the stall rule allows.
+    Member<PROPERTY_FLOAT>(
+        c, &B::m_BallHopperError, "ballHopperError", [](B& b, const LuaObject& v) {
+            b.m_BallHopperError = float(DataRange::Read(DescribeObject(b), "ballHopperError",
+                                                        ReadNumberFromObject(v), 0.0, 180.0, 10.0));
+        });
+    Member<PROPERTY_FLOAT>(
+        c, &B::m_ReleaseBallTimerLength, "releaseBallTimerLength", [](B& b, const LuaObject& v) {
+            b.m_ReleaseBallTimerLength =
+                float(DataRange::Read(DescribeObject(b), "releaseBallTimerLength",
+                                      ReadNumberFromObject(v), 0.0, 60.0, 1.0));
+        });
     WriteOnly(c, "trappedBall", [](B& b, const LuaObject& v) {
         b.SetTrappedBall(v);
         b.m_ShowTrappedBall = !v.IsNil();
@@ -434,14 +445,16 @@ void BrickProperties::RegisterBallTraits(Class& c)
 void BrickProperties::RegisterTraits(Class& c)
 {
     using B = Brick;
-    // A power below 0 means nothing: it is reported and 0 is used.
+    // A power below 0 means nothing, and one past kMostExplosivePower blasts no more than
+    // the whole field (its radius, 8 per unit, passes the field's diagonal): it is
+    // reported and the nearest end is used.
     WriteOnly(c, "explosivePower", [](B& b, const LuaObject& v) {
-        b.SetExplosivePower(HeldCount(b, "explosivePower", v, 0, std::numeric_limits<int>::max()));
+        b.SetExplosivePower(HeldCount(b, "explosivePower", v, 0, Brick::kMostExplosivePower));
     });
     Member<PROPERTY_INT>(
         c, &B::m_ExplosivePower, "explosivePowerOnly", [](B& b, const LuaObject& v) {
             b.m_ExplosivePower =
-                HeldCount(b, "explosivePowerOnly", v, 0, std::numeric_limits<int>::max());
+                HeldCount(b, "explosivePowerOnly", v, 0, Brick::kMostExplosivePower);
         });
     RegisterMemberProperty<PROPERTY_INT>(c, &B::m_ExplosiveRadius, "explosiveRadius");
     ShownFlag(c, &B::m_ExplodeAsLightning, "explodeAsLightning", false);

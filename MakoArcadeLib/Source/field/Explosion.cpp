@@ -50,7 +50,7 @@ Explosion::~Explosion()
 Explosion* Explosion::FromPower(double x, double y, int power, int explosiveRadius,
                                 bool hurtsPaddle)
 {
-    const double radius = explosiveRadius != 0 ? explosiveRadius : 8 * power + 16;
+    const double radius = explosiveRadius != 0 ? explosiveRadius : 8.0 * power + 16.0;
     return new Explosion(x, y, radius, explosiveRadius / 32 + 4, power / 2 + 1, power + 1,
                          hurtsPaddle);
 }

@@ -7,6 +7,7 @@
 #include "core/DataReport.h"
 #include "core/FramePeriod.h"
 #include "core/Log.h"
+#include "core/MemoryBudget.h"
 #include "core/ObjectBoundary.h"
 #include "core/State.h"
 #include "core/Utility.h"
@@ -87,6 +88,21 @@ Particle* MakeStrokeParticle(ParticleEmitter* emitter, void* argument)
     return particle;
 }
 
+// Shows base on actor zoomed across to width.
+void ZoomToWidth(Actor* actor, Image* base, double width)
+{
+    const double factor = width / base->GetFrameSize().x;
+    actor->SetImage(ImageEffects::ZoomImageXY(base, factor, 1.0, true), actor->GetImageName());
+}
+
+// The paddle's stand-in picture: the program's own, never refused.
+Image* PlainBar()
+{
+    MemoryBudget::ProgramsOwn own;
+    return new Image(Paddle::kStandInLength, Paddle::kStandInThickness, 1, IMAGE_SRCALPHA,
+                     Color(200, 160, 60));
+}
+
 } // namespace
 
 Paddle::Paddle(bool vertical, bool facePositive)
@@ -96,9 +112,7 @@ Paddle::Paddle(bool vertical, bool facePositive)
     // the pack), it is named once and a plain bar of the picture's usual size stands in.
     if (!ObjectBoundary::Guard("The paddle", "a plain bar stands in for its picture",
                                [this] { ApplyStringProperty("resource", "Paddle"); }))
-        SetImage(
-            new Image(kStandInLength, kStandInThickness, 1, IMAGE_SRCALPHA, Color(200, 160, 60)),
-            "");
+        SetImage(PlainBar(), "");
     if (Image* image = GetImage())
         m_BaseImage.reset(image->Clone());
     SetMovable(true);
@@ -253,15 +267,20 @@ void Paddle::SetWidth(double width, double targetWidth, int sizeIndex)
     m_TargetWidth = targetWidth;
     m_SizeIndex = sizeIndex;
     const int height = GetHeight();
-    if (m_BaseImage) {
-        const double factor = width / m_BaseImage->GetFrameSize().x;
-        SetImage(ImageEffects::ZoomImageXY(m_BaseImage.get(), factor, 1.0, true), GetImageName());
+    // The paddle's pictures zoomed to its width are its own: a copy that cannot be made (the
+    // budget refuses it) is named once; a plain bar stands in for the paddle's picture from
+    // then on, and the glow goes without its zoom.
+    if (m_BaseImage &&
+        !ObjectBoundary::Guard("The paddle", "a plain bar stands in for its picture",
+                               [&] { ZoomToWidth(this, m_BaseImage.get(), width); })) {
+        m_BaseImage.reset(PlainBar());
+        MemoryBudget::ProgramsOwn own;
+        ZoomToWidth(this, m_BaseImage.get(), width);
     }
-    if (m_Glow && m_BaseGlowImage) {
-        const double factor = width / m_BaseGlowImage->GetFrameSize().x;
-        m_Glow->SetImage(ImageEffects::ZoomImageXY(m_BaseGlowImage.get(), factor, 1.0, true),
-                         m_Glow->GetImageName());
-    }
+    if (m_Glow && m_BaseGlowImage &&
+        !ObjectBoundary::Guard("The paddle's glow", "it is not zoomed to the paddle",
+                               [&] { ZoomToWidth(m_Glow, m_BaseGlowImage.get(), width); }))
+        m_BaseGlowImage.reset();
     // The actor keeps the horizontal layout; the box of a vertical paddle stands upright.
     if (m_Vertical)
         SetRectangle(height, width, true);

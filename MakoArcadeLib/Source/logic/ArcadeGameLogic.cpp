@@ -35,10 +35,15 @@
 #include "physics/World.h"
 #include "scene/ParticleManager.h"
 #include "scene/SceneHost.h"
+#include "screens/ArtifactDialog.h"
 #include "screens/ComboMeter.h"
+#include "screens/EndLevelBonusDialog.h"
 #include "screens/HitMeter.h"
+#include "screens/LetterDialog.h"
 #include "screens/Marquee.h"
+#include "screens/MedalDialog.h"
 #include "screens/PowerMeter.h"
+#include "screens/Screen.h"
 #include "sound/DirectMusic.h"
 #include "sound/Sound.h"
 #include "widgets/Label.h"
@@ -47,6 +52,7 @@
 
 #include <algorithm>
 #include <array>
+#include <list>
 
 using LuaPlus::LuaObject;
 
@@ -138,6 +144,9 @@ ArcadeGameLogic::~ArcadeGameLogic()
     // Lightning forks and strikes on timers of its own, through this controller and its
     // world: it ends with them.
     m_Sparks.KillAll();
+    // Nothing of a brick outlives its game: its timers and pending hopper launches end here
+    // (Brick::Kill), not in the next game, on a brick whose world is gone.
+    m_Bricks.KillAll();
     // Field actors that outlive the controller (the play layer deletes them later) keep
     // no geometry in the world that goes now.
     m_World.reset();
@@ -313,6 +322,35 @@ void ArcadeGameLogic::CreateHud()
     CreateMeters();
     m_HudParts = {m_ScoreLabel, m_BallsLabel, ballIcon, m_TimeLabel, m_HitMeter};
     SetHudShown(true);
+}
+
+namespace {
+
+// Whether the dialog is a letter: what the player reads over the field between plays.
+bool IsLetter(const Dialog* dialog)
+{
+    return dynamic_cast<const LetterDialog*>(dialog) ||
+           dynamic_cast<const EndLevelBonusDialog*>(dialog) ||
+           dynamic_cast<const ArtifactDialog*>(dialog) || dynamic_cast<const MedalDialog*>(dialog);
+}
+
+} // namespace
+
+void ArcadeGameLogic::OnDialogShown(Dialog* dialog)
+{
+    if (IsLetter(dialog))
+        SetHudShown(false);
+}
+
+void ArcadeGameLogic::OnDialogHidden(Dialog* dialog)
+{
+    Screen* screen = GetScreen();
+    if (!IsLetter(dialog) || !screen)
+        return;
+    const std::list<Dialog*>& open = screen->GetDialogs();
+    if (std::none_of(open.begin(), open.end(),
+                     [](const Dialog* d) { return d->IsVisible() && IsLetter(d); }))
+        SetHudShown(true);
 }
 
 void ArcadeGameLogic::SetHudShown(bool shown)

@@ -200,6 +200,11 @@ public:
     // what a part says, never whether it shows.
     void SetHudShown(bool shown);
     bool IsHudShown() const { return m_HudShown; }
+    // A letter (a level's, the tally's, a find's, the game over's, a tip, a medal) stands in
+    // for the heads-up display while it shows: the screen's showing one hides the display,
+    // and its hiding the last one shows it again, whichever state opened it.
+    void OnDialogShown(Dialog* dialog) override;
+    void OnDialogHidden(Dialog* dialog) override;
 
     // ---- Music -----------------------------------------------------------------------------
     // Plays that part of the level's music (looped unless told otherwise).
@@ -271,6 +276,9 @@ public:
     virtual const std::vector<Wall*>& GetWalls() const MAKO_LIFETIMEBOUND;
     // Balls in play: active or held on a paddle, plus those still in their spawn circle.
     int CountBallsInPlay() const;
+    // The most balls a split leaves in play: each ball is a body the world steps and a
+    // path the player follows, and past a few dozen the field is only balls.
+    static constexpr int kMostBallsInPlay = 64;
     // Bricks and drop targets that the level still requires.
     int CountRequiredBricks() const;
     // The field tick of the states: the keyboard, the paddles' update, the world's step

@@ -100,6 +100,7 @@ void ArcadeGameLogic::SplitBalls()
 {
     std::vector<Ball*> made;
     const ActorGroup balls(m_Balls);
+    int live = CountBallsInPlay();
     for (Actor* actor : balls.GetMembers()) {
         Ball* ball = dynamic_cast<Ball*>(actor);
         if (!ball)
@@ -113,8 +114,10 @@ void ArcadeGameLogic::SplitBalls()
             AddEmitter(burst);
             burst->Start();
         }
-        if (!ball->IsActive())
+        // A split makes two balls while the field holds fewer than kMostBallsInPlay.
+        if (!ball->IsActive() || live + 2 > kMostBallsInPlay)
             continue;
+        live += 2;
         Ball* first = ball->Split();
         Ball* second = ball->Split();
         if (PhysicsBody* body = ball->GetPhysicsBody()) {

@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/TableOrder.h"
 #include "field/Ball.h"
+#include "logic/ArcadeGameLogic.h"
 #include "logic/LevelKeyCheck.h"
 #include "logic/LevelKeys.h"
 #include "logic/LevelPlace.h"
@@ -246,14 +247,18 @@ void Level::ReadGoals()
         {&Level::minLiveBalls, "minLiveBalls", "defaultMinLiveBalls", 0},
         {&Level::liveBallDelay, "liveBallDelay", "defaultLiveBallDelay", 6000},
     };
-    // A count of the field's objects lies between -1 ("any number") and 10000, a delay
+    // A count of the field's objects lies between -1 ("any number") and 10000, a count of
+    // balls in play up to the most a field holds (ArcadeGameLogic::kMostBallsInPlay), a delay
     // between 0 and an hour: a value outside is reported and brought to the nearest end, so
     // a goal neither overflows nor asks for more balls than a field can hold.
     LevelPlace place(m_LevelName);
     for (const Goal& goal : kGoals) {
         const bool delay = goal.field == &Level::liveBallDelay;
+        const bool balls = goal.field == &Level::minLiveBalls || goal.field == &Level::victoryBalls;
         this->*goal.field = ReadInt(goal.key, ReadGlobalInt(goal.global, goal.def), delay ? 0 : -1,
-                                    delay ? 3600000 : kMostCount);
+                                    delay   ? 3600000
+                                    : balls ? ArcadeGameLogic::kMostBallsInPlay
+                                            : kMostCount);
     }
 
     const LuaObject expensiveDefault = GetGlobalValue("defaultExpensiveSpawns");

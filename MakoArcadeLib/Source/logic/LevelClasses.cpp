@@ -131,13 +131,43 @@ std::string PathOf(const std::vector<Node>& nodes, int index)
     return path;
 }
 
+// The cell of the brick entry of compiledBricks the node at index lies in (its `position`
+// as written), so that a brick's slip is named as the brick text names it; false outside one.
+bool BrickCellOf(const std::vector<Node>& nodes, int index, int& row, int& column)
+{
+    int entry = index;
+    while (entry > 0 && nodes[std::size_t(entry)].parent > 0)
+        entry = nodes[std::size_t(entry)].parent;
+    // entry now hangs in the level table; its child on the way down is the brick's entry.
+    if (entry <= 0 || index == entry || !nodes[std::size_t(entry)].key.IsString() ||
+        std::string(nodes[std::size_t(entry)].key.GetString()) != "compiledBricks")
+        return false;
+    int brick = index;
+    while (nodes[std::size_t(brick)].parent != entry)
+        brick = nodes[std::size_t(brick)].parent;
+    const LuaObject position = nodes[std::size_t(brick)].table.RawGet("position");
+    if (!position.IsTable() || !position.RawGet(1).IsNumber() || !position.RawGet(2).IsNumber())
+        return false;
+    column = int(position.RawGet(1).GetNumber());
+    row = int(position.RawGet(2).GetNumber());
+    return true;
+}
+
 // Reports text at the level and the path (made by `where`) when the open cap will still
-// say it; past the cap the problem is only counted, and no path is made.
+// say it; past the cap the problem is only counted, and no path is made. A slip inside a
+// brick's entry is named at the brick's row and column, with its key.
 template <typename Where>
-void ReportAt(const std::string& levelName, const Where& where, const std::string& text)
+void ReportAt(const std::string& levelName, const Where& where, const std::string& text,
+              const std::vector<Node>* nodes = nullptr, int index = 0, const char* key = nullptr)
 {
     if (DataReport::CountIfCapped())
         return;
+    int row = 0, column = 0;
+    if (nodes && key && BrickCellOf(*nodes, index, row, column)) {
+        LevelPlace place(levelName, row, column, key);
+        DataReport::Report(std::string(), text);
+        return;
+    }
     LevelPlace place(levelName, 0, 0, where());
     DataReport::Report(std::string(), text);
 }
@@ -227,7 +257,7 @@ bool RefuseValue(const std::string& levelName, const std::vector<Node>& nodes, s
             const std::string name = key.GetString();
             return above.empty() ? name : above + "." + name;
         },
-        refusal);
+        refusal, &nodes, int(index), key.IsString() ? key.GetString() : nullptr);
     LuaObject nil;
     nil.AssignNil(GetGlobalLuaState());
     table.RawSetObject(LuaPlus::LuaKey(key), nil);

@@ -127,9 +127,11 @@ std::vector<std::string> UnknownKeysOfTop(lua_State* L, const std::set<std::stri
 
 // Checks the table's keys once a session: each string key that `known` lacks is left out
 // of it; the first ones of the session are reported, in byte order, with the closest known
-// key, and the rest only counted.
+// key, or else with the closest key of `elsewhere` (the keys of what the table holds: a
+// brick's key slipped to the level's top), said with where it belongs.
 void ReportUnknownKeys(const LuaObject& table, const std::set<std::string>& known,
-                       const std::string& subject)
+                       const std::string& subject, const std::set<std::string>& elsewhere = {},
+                       const char* belongs = "")
 {
     LevelKeyCheck::Session::State& session = *s_Session;
     if (!table.IsTable() || session.foreign.count(TableIdentity(table)) ||
@@ -148,9 +150,14 @@ void ReportUnknownKeys(const LuaObject& table, const std::set<std::string>& know
         std::min(unknown.size(), std::size_t(LevelKeyCheck::kListedKeys - session.listed));
     std::partial_sort(unknown.begin(), unknown.begin() + std::ptrdiff_t(listed), unknown.end());
     const std::vector<std::string> names(known.begin(), known.end());
-    for (std::size_t i = 0; i < listed; ++i)
-        DataReport::Report(subject,
-                           Quoted(unknown[i]) + ": no such key" + DidYouMean(unknown[i], names));
+    const std::vector<std::string> others(elsewhere.begin(), elsewhere.end());
+    for (std::size_t i = 0; i < listed; ++i) {
+        std::string hint = DidYouMean(unknown[i], names);
+        const std::string other = hint.empty() ? FindClosestName(unknown[i], others) : "";
+        if (!other.empty())
+            hint = "; did you mean \"" + other + "\" (" + belongs + ")?";
+        DataReport::Report(subject, Quoted(unknown[i]) + ": no such key" + hint);
+    }
     session.listed += int(listed);
     session.unlisted += (long long)(unknown.size() - listed);
 }
@@ -236,7 +243,14 @@ void CheckLevelTable(const LuaObject& level)
         known.insert(key.name);
         ReadDataKey(level, key.name.c_str(), key.luaType);
     }
-    ReportUnknownKeys(level, known, std::string());
+    // A key of the level's bricks slipped to its top is named with where it belongs.
+    std::set<std::string> brickKeys;
+    if (const Class* brick = ClassManager::GetInstance()->GetClass("Brick", true)) {
+        LuaObject plain;
+        plain.AssignNewTable(level.GetState());
+        brickKeys = LevelKeyCheck::KnownObjectKeys(brick, plain);
+    }
+    ReportUnknownKeys(level, known, std::string(), brickKeys, "a key of a brick's entry");
 }
 
 // The object tables of a list: brick entries (compiledBricks, class Brick unless they name

@@ -2,9 +2,12 @@
 
 #include "core/Log.h"
 #include "field/Ball.h"
+#include "field/Brick.h"
+#include "field/FieldBounds.h"
 #include "logic/ArcadeGameLogic.h"
 
 #include <algorithm>
+#include <vector>
 
 void StallRule::Reset()
 {
@@ -40,13 +43,59 @@ void StallRule::Update(ArcadeGameLogic* logic)
     }
     if (++m_Still < kStillPasses)
         return;
-    if (m_Still == kStillPasses)
+    if (m_Still == kStillPasses) {
         LogAtLevel(2,
                    "The level has come no nearer its end for %d passes; its balls are "
                    "turned from their paths.\n",
                    m_Still);
+        LetGo(logic);
+    }
+    if (m_Still >= kEndPasses && logic->IsInState("Playing")) {
+        LogAtLevel(2, "The level has come no nearer its end for %d passes; its balls are lost.\n",
+                   m_Still);
+        LoseBalls(logic);
+        // A new stretch, whatever the goals made of the loss.
+        Reset();
+        return;
+    }
     SetBallsAstray(logic, GetTurn());
     m_Astray = true;
+}
+
+void StallRule::LetGo(ArcadeGameLogic* logic)
+{
+    const FieldBounds field = FieldBounds::Current();
+    // Bricks broken here leave the group (killed actors are deleted only later).
+    std::vector<Brick*> bricks;
+    for (Actor* actor : logic->GetBricks().GetMembers())
+        if (Brick* brick = dynamic_cast<Brick*>(actor))
+            bricks.push_back(brick);
+    bool broke = false;
+    for (Brick* brick : bricks) {
+        if (brick->IsDead())
+            continue;
+        brick->LetGoHeldBalls(logic);
+        // Wholly past the walls: a brick a motion only swings partly out comes back.
+        const double left = brick->GetX(), top = brick->GetY();
+        const double right = left + brick->GetWidth(), bottom = top + brick->GetHeight();
+        const bool outside = right <= field.left || left >= field.right || bottom <= field.top ||
+                             top >= field.bottom;
+        if (!outside || !brick->IsNecessary())
+            continue;
+        const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+        brick->Destroy(nullptr, logic, cx, cy, false);
+        brick->Kill();
+        broke = true;
+    }
+    if (broke && logic->IsInState("Playing"))
+        logic->CheckForLevelEnd(0.0, 0.0);
+}
+
+void StallRule::LoseBalls(ArcadeGameLogic* logic)
+{
+    logic->GetBalls().KillAll();
+    logic->GetBallSpawnAnimations().KillAll();
+    logic->CheckForLevelEnd(0.0, 0.0);
 }
 
 bool StallRule::PaddleHolds(ArcadeGameLogic* logic)

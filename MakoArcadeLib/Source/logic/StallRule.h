@@ -7,11 +7,19 @@
 // on when a ball rests on a paddle (the player waits to serve) or a new stretch starts (a ball
 // lost or won). A stroke of the paddle alone is no step: a ball the paddle sends between the
 // walls, the paddle and a pull or a wind, never reaching a brick, is turned loose too.
-// After kStillPasses passes of play with none of these, every free ball is set astray
-// (Ball::SetAstray): adrift, so a level's gravity and wind let go of it, and each of its bounces
-// off anything but the paddle turns its flight a little, by up to kFirstTurn degrees, and more for
-// every further kTurnStepPasses passes, up to kMostTurn. The turns are drawn from the game's random
-// generator, so a seeded game plays the same. Once play moves on the balls are no longer astray.
+// After kStillPasses passes of play with none of these, play is let go of whatever holds it:
+// every free ball is set astray (Ball::SetAstray): adrift, so a level's gravity and wind let
+// go of it, and each of its bounces off anything but the paddle turns its flight a little, by
+// up to kFirstTurn degrees, and more for every further kTurnStepPasses passes, up to
+// kMostTurn; a hopper catches no astray ball. Every ball a hopper holds is launched out of it
+// (never back into it: Brick::LetGoHeldBalls) and is astray too, and a brick that must break
+// but has left the field (wholly past the walls, where no ball can reach it) is counted
+// as gone: it breaks where it stands. The turns are drawn from the game's random generator, so
+// a seeded game plays the same. Once play moves on the balls are no longer astray.
+// If play still has not moved on after kEndPasses passes, the balls in play are lost, as
+// balls that fell past the paddle: a new stretch starts, or the level is lost. So no stretch
+// of play without a step lasts more than kEndPasses passes, and a game ends within
+// kEndPasses passes for each ball it has and each step it takes.
 // Nothing else of the level's rules or physics changes.
 //
 // The controller runs it after each pass of play (Playing) and starts it afresh with each
@@ -29,6 +37,9 @@ public:
     static constexpr double kFirstTurn = 5.0;
     static constexpr int kTurnStepPasses = 100;
     static constexpr double kMostTurn = 30.0;
+    // Two minutes of play past kStillPasses with astray balls and no step: what still
+    // holds play back is beyond what turning a ball can free.
+    static constexpr int kEndPasses = 4000;
 
     // Forgets the stretch: the next pass of play starts a new one.
     void Reset();
@@ -43,6 +54,10 @@ private:
     // Whether a paddle holds a ball.
     static bool PaddleHolds(ArcadeGameLogic* logic);
     void SetBallsAstray(ArcadeGameLogic* logic, double turn);
+    // The let-go of kStillPasses: held balls launched out, bricks past the field gone.
+    static void LetGo(ArcadeGameLogic* logic);
+    // The end of kEndPasses: the balls in play are lost.
+    static void LoseBalls(ArcadeGameLogic* logic);
 
     PlayProgress m_Best; // the stretch's balls left and its least strength and count left
     bool m_Started = false;

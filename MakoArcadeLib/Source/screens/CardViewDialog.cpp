@@ -194,7 +194,10 @@ bool CardViewDialog::OnDialogStopped(const Event& event)
     Button* clicked = dialog->GetClickedButton();
     const std::string button = clicked ? clicked->GetName() : std::string();
     if (button == "OkayButton") {
-        // The new player stays: the cleared one is gone for good.
+        // The new player stays, and is remembered as the current one: the cleared one is
+        // gone for good.
+        if (Player* chosen = GetSelectedPlayer())
+            Players().SetCurrentPlayer(chosen, 1);
         ForgetLastClearedPlayer();
         RefreshCards();
         PostPlayerChange();

@@ -49,9 +49,10 @@ bool ChooseActivePlayerDialog::OnCardClick(const Event& event)
     m_PreviousCard = m_SelectedCard;
     Player* current = GetSelectedPlayer();
     // The manager tells the application of the change; choosing the current player again
-    // changes nothing.
+    // changes nothing. An empty slot is chosen for its sign-in only: the configuration
+    // remembers it once a player is made there (CardViewDialog), never a card not made.
     if (!current || !player->IsEqualTo(current))
-        PlayerManager::GetInstance()->SetCurrentPlayer(player, 1);
+        PlayerManager::GetInstance()->SetCurrentPlayer(player, 1, !card->IsEmpty());
     MarkSelectedCard();
     if (card->IsEmpty())
         StartSignIn("");

@@ -192,13 +192,16 @@ void OptionsDialog::LockSkillChoice()
 void OptionsDialog::UpdateControls()
 {
     Config* config = Config::GetCurrent();
+    // The rows show what the game is doing now, never what the configuration would start it
+    // with: a start's --windowed or --fullscreen, or a display that could not show the mode
+    // asked for, shows another mode than the setting.
+    AppHost* host = GetAppHost();
     if (auto* display = dynamic_cast<Label*>(GetChild("DisplayLabel"))) {
-        const bool full = config && config->GetBoolean("full_screen");
+        const bool full = host && host->IsFullScreen();
         display->SetText(full ? "Full Screen" : "Window", true);
         PlaceValue("DisplayLabel", kScreenModeRow);
     }
     if (auto* acceleration = dynamic_cast<Label*>(GetChild("3DAccelerationLabel"))) {
-        AppHost* host = GetAppHost();
         acceleration->SetText(host && host->IsHWAccelEnabled() ? "On" : "Off", true);
         PlaceValue("3DAccelerationLabel", kAccelerationRow);
     }

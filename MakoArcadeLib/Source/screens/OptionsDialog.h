@@ -7,7 +7,9 @@
 // LockSkillChoice.
 //
 // It observes the configuration keys "full_screen", "use_3d_acceleration", "music_volume"
-// and "sfx_volume" while it lives and refreshes its labels and sliders on every change.
+// and "sfx_volume" while it lives and refreshes its labels and sliders on every change, and
+// on every new window. The screen-mode and acceleration rows read the mode the game shows
+// (AppHost), not the setting a start reads.
 //
 // Registered as class "OptionsDialog" (parent "Dialog"). Main thread only.
 #include "screens/Dialog.h"

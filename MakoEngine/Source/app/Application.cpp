@@ -9,14 +9,17 @@
 #include "core/CrashReporting.h"
 #include "core/Exception.h"
 #include "core/Log.h"
+#include "core/MemoryBudget.h"
 #include "core/PropertyAccessor.h"
 #include "core/PropertyType.h"
 #include "core/Random.h"
+#include "core/SaveNotice.h"
 #include "core/Shell.h"
 #include "core/TimerManager.h"
 #include "core/Utility.h"
 #include "debugger/LuaDebugger.h"
 #include "display/Canvas.h"
+#include "display/DisplayConnection.h"
 #include "display/DisplayManager.h"
 #include "display/DisplayUtils.h"
 #include "lua/LuaSerializer.h"
@@ -29,7 +32,6 @@
 #include "players/HighScoreManager.h"
 #include "players/PlayerManager.h"
 #include "players/TopRecordsManager.h"
-#include "resources/MemoryBudget.h"
 #include "resources/PhysFSResourceScanner.h"
 #include "resources/ResourceManager.h"
 #include "resources/SDLImageLoader.h"
@@ -121,6 +123,7 @@ Application::~Application()
     LogAtLevel(3, "~Application - SDL_Quit\n");
     if (m_StartedSDL)
         SDL_Quit();
+    DisplayConnection::Release();
     SafeDelete(m_TimerManager, "~Application - SAFE_DELETE(m_TimerManager)\n");
     LogAtLevel(3, "~Application - Sound::Quit()\n");
     if (m_StartedSound)
@@ -232,6 +235,8 @@ void Application::InitSubsystems()
     const LuaPlus::LuaObject budget = m_Config->GetObject("memory_budget_mb");
     MemoryBudget::SetLimitFromSetting("memory_budget_mb",
                                       budget.IsNumber() ? budget.GetNumber() : 0, !budget.IsNil());
+    // What the game makes for itself (the screen's layers, texts) is set aside from it.
+    MemoryBudget::Reserve(MemoryBudget::kProgramReserveMegabytes * MemoryBudget::kMegabyte);
     Log("The budget for what the game holds decoded: %lld MB\n",
         MemoryBudget::GetLimit() / MemoryBudget::kMegabyte);
 
@@ -360,6 +365,7 @@ void Application::HoldSavesWhenRefused()
         m_Config->HoldEveryFile(m_SavingRefused);
     if (m_GameDataIO)
         m_GameDataIO->HoldEveryFile(m_SavingRefused);
+    SaveNotice::HoldKept(m_SavingRefused);
 }
 
 void Application::InitResources()

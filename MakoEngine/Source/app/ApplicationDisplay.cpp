@@ -10,6 +10,7 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "display/Canvas.h"
+#include "display/DisplayConnection.h"
 #include "display/DisplayManager.h"
 #include "display/DisplayParams.h"
 #include "display/DisplayUtils.h"
@@ -278,6 +279,9 @@ void Application::InitDisplayManager()
     // The backends start video with the driver the caller chose: remember it before the
     // check below replaces it.
     RememberCallerVideoDriver();
+    // A connection to the display held from here to the end: SDL's own opening and closing
+    // of connections never leaves the display server without the game as a client.
+    DisplayConnection::Hold(CallerVideoDriver());
     m_DisplayManager = std::make_unique<DisplayManager>();
     // SDL video must start at all: checked with the driver that needs no display. These
     // are checks of the start-up sequence itself, reported as raised there.

@@ -8,6 +8,7 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/ObjectBoundary.h"
+#include "core/SaveNotice.h"
 #include "core/SaveTurn.h"
 #include "core/Shell.h"
 #include "core/StopSignal.h"
@@ -261,6 +262,10 @@ void Application::FinishRunning()
     const SaveTurn::Pass pass;
     ShutdownGame();
     ShutdownEngine();
+    // No letter follows now: what was refused is said on standard error, and kept for the
+    // next start to show (nothing after a start a stop cut short, which saved nothing).
+    if (!IsStartCutShort())
+        SaveNotice::KeepUntold();
 }
 
 void Application::Run()

@@ -4,6 +4,7 @@
 #include "app/Application.h"
 
 #include "core/Log.h"
+#include "core/SaveNotice.h"
 #include "players/GameDataIO.h"
 #include "players/GameRecordManager.h"
 #include "players/HighScoreManager.h"
@@ -44,6 +45,8 @@ void Application::InitPlayerManagers()
     m_TopRecordsManager->AddList(
         std::make_unique<TopGameRecordsList>("Top Ten Scores", &TopGameRecordsList::ByGameScore));
     m_GameDataIO = std::make_unique<GameDataIO>(GetPlayerCardsFolder());
+    // What the last run could not save and could not tell is shown first.
+    SaveNotice::TakeKept(GetPlayerCardsFolder());
 }
 
 void Application::SavePlayerData()

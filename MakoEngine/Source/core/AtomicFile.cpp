@@ -2,7 +2,7 @@
 
 #include "core/FileWriter.h"
 #include "core/Log.h"
-#include "win32/OwnFiles.h"
+#include "posix/OwnFiles.h"
 
 #include <boost/format.hpp>
 

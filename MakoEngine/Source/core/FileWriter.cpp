@@ -1,7 +1,7 @@
 #include "core/FileWriter.h"
 
 #include "core/AtomicFile.h"
-#include "win32/OwnFiles.h"
+#include "posix/OwnFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -35,24 +35,6 @@ FileWriter::PlaceProbe g_PlaceProbe = nullptr;
 // Between a file's name and the six letters or digits of its temporary files
 // (IsTemporaryFileNameOf knows them).
 const char kWriterTemporarySuffix[] = ".tmp.";
-
-// Writes all of bytes to fd; false (errno set) when the system refuses part of it.
-bool WriteAll(int fd, const std::string& bytes)
-{
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // Makes a rename in folder durable. A folder that cannot be opened or synced (some file
 // systems refuse) is no failure of the write, which is already done.
@@ -100,17 +82,17 @@ int WriteTemporary(const std::string& target, const std::string& bytes, const st
     const int fd = MakeNewFile(target + kWriterTemporarySuffix, O_WRONLY, name);
     if (fd < 0)
         return errno;
-    bool ok = (!replaced || ::fchmod(fd, replaced->st_mode & 0777) == 0) && WriteAll(fd, bytes) &&
-              ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
+    int error = replaced && ::fchmod(fd, replaced->st_mode & 0777) != 0 ? errno : 0;
+    if (error == 0)
+        error = ownfiles::WriteAll(fd, bytes.data(), bytes.size());
+    if (error == 0 && ::fsync(fd) != 0)
         error = errno;
-    }
-    if (ok)
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
         return 0;
     ::unlink(name.c_str());
-    return error != 0 ? error : EIO;
+    return error;
 }
 
 // A descriptor closed when it goes (-1: none).

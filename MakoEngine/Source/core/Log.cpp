@@ -5,7 +5,7 @@
 #include "core/FileWriter.h"
 #include "core/Utf8.h"
 #include "win32/DebugOutput.h"
-#include "win32/OwnFiles.h"
+#include "posix/OwnFiles.h"
 
 #include <algorithm>
 #include <cerrno>

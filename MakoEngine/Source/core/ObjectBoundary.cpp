@@ -32,6 +32,10 @@ bool IsProgramError(const std::exception& error)
     const Exception* engine = dynamic_cast<const Exception*>(&error);
     if (!engine)
         return true;
+    // A display mode the machine refused: a backend's start raises it through a typed check,
+    // so its text is a check's, but the program made no mistake.
+    if (dynamic_cast<const DisplayBackendInitError*>(&error))
+        return false;
     // A failed check is the program's: its text is MakoAssertText's or ThrowVerifyFailed's.
     const std::string& message = engine->GetMessage();
     return StartsWith(message, "Assertion failed: (") || StartsWith(message, "Verify failed: (");

@@ -8,7 +8,9 @@
 // Which errors are data's and which are the program's is decided here, once:
 //  - the program's own mistakes pass on to the crash reporter: a failed check
 //    (MAKO_ASSERT, MAKO_VERIFY), a standard library logic or allocation error, anything
-//    that is not an engine Exception or a script value error;
+//    that is not an engine Exception or a script value error; not a display mode the
+//    machine refused (DisplayBackendInitError, raised through a typed check), which the
+//    display manager answers here like data's, trying the next mode;
 //  - the end of a work meter (WorkSpent: a stop asked for, or a file past its bound)
 //    passes on to the meter's opener, which names the file;
 //  - every other engine Exception (DataError below, ValueTypeError and the other

@@ -1,7 +1,10 @@
 #pragma once
 // The pack lacks something the game cannot go on without (not one of its fonts can be
-// used): the program says so in the exception's one sentence on standard error and ends
-// with status 1, without a crash report, since the program made no mistake.
-#include "core/Exception.h"
+// used): told in one sentence, status 1, no crash report (core/CannotStart).
+#include "core/CannotStart.h"
 
-MAKO_DECLARE_EXCEPTION(PackUnusable);
+class PackUnusable : public CannotStart
+{
+public:
+    using CannotStart::CannotStart;
+};

@@ -7,6 +7,7 @@
 #include <boost/format.hpp>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -177,6 +178,24 @@ KeeperSave PlayerFileKeeper::Save(const std::string& path, const std::string& by
     m_Identities[path] = FileIdentity::OfWritten(path, bytes);
     m_ReadAs.erase(path);
     return KeeperSave{KEEPER_SAVED, "", 0};
+}
+
+bool PlayerFileKeeper::Remove(const std::string& path, SaveTurn::Patience patience)
+{
+    if (IsHeld(path))
+        return false;
+    const SaveTurn turn(path, patience);
+    if (turn.GetError() != 0 || !turn.IsHeld())
+        return false;
+    if (!m_Identities[path].IsStill(path)) {
+        Refuse(path);
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return false;
+    m_Identities[path] = FileIdentity();
+    m_ReadAs.erase(path);
+    return true;
 }
 
 int PlayerFileKeeper::WriteUnderTurn(const std::string& path, const std::string& bytes,

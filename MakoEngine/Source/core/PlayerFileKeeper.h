@@ -93,6 +93,12 @@ public:
     KeeperSave Save(const std::string& path, const std::string& bytes,
                     SaveTurn::Patience patience = SaveTurn::WAIT);
 
+    // Removes the file at path (its own name: a link is removed, never what it leads to)
+    // under the rules of a save: never a held file, only in the turn, and only while it is
+    // still what this copy read (else it is kept, and held). True when no file stands there
+    // now.
+    bool Remove(const std::string& path, SaveTurn::Patience patience = SaveTurn::WAIT);
+
     // Removes what saves of the file at path that a killed process cut short left beside the
     // file it leads to, in the turn of that folder; it never waits for the turn: when the turn
     // is not free at once, nothing is removed (a later start does it). Returns how many were

@@ -5,7 +5,11 @@
 // in the game once, by the teller the game installs (a letter on the shown screen); the
 // screen manager offers the oldest notice not shown yet to the teller after every pass, so a
 // notice made while nothing can be shown (a dialog open, no screen yet) waits for its turn.
-// A notice made as the program ends is in the log only.
+//
+// A notice still untold when the game ends (a save refused at quit or at a stop signal, or
+// one that waited behind a dialog) is said on standard error, one line each, and kept in a
+// file beside the cards (kKeptFileName), written by a keeper of the player's files: the next
+// start shows each kept notice as a letter, and removes the file once every one was shown.
 //
 // Main thread only.
 #include <functional>
@@ -28,4 +32,20 @@ public:
     static void TellPending();
     // How many notices wait to be shown.
     static int CountPending();
+
+    // Reads the notices the last run kept in the folder of the cards (ending in '/') and
+    // queues each to be shown, before this run's own; the folder is where this run keeps its
+    // untold notices. A kept file that cannot be read stays as it is and is never written.
+    static void TakeKept(const std::string& cardsFolder);
+    // This copy may not save (reason): the kept file is neither written nor removed.
+    static void HoldKept(const std::string& reason);
+    // The way out: says every untold notice of this run on standard error, and keeps every
+    // untold notice (this run's and the last run's) in the file for the next start, or removes
+    // the file when none is left.
+    static void KeepUntold();
+
+    // The file beside the cards that keeps untold notices, one a line.
+    static const char* const kKeptFileName;
+    // What a kept notice's letter starts with.
+    static const char* const kKeptPrefix;
 };

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/Log.h"
 #include "core/StopSignal.h"
+#include "posix/MonotonicClock.h"
 #include "win32/InstanceLock.h"
 
 #include <fcntl.h>
@@ -131,7 +132,7 @@ long long WaitDeadline(long long start)
         return deadline;
     }
     if (gStopSeenAt == 0)
-        gStopSeenAt = StopSignal::NowMs();
+        gStopSeenAt = MonotonicClock::NowMs();
     return std::min(deadline, gStopSeenAt + SaveTurn::kStopGraceMs);
 }
 
@@ -146,7 +147,7 @@ std::string CopyText(int pid)
 SaveTurn::Pass::Pass()
 {
     if (gPassDepth++ == 0)
-        gPassDeadline = StopSignal::NowMs() + kPassBudgetMs;
+        gPassDeadline = MonotonicClock::NowMs() + kPassBudgetMs;
 }
 
 SaveTurn::Pass::~Pass()
@@ -215,7 +216,7 @@ void SaveTurn::Wait(const std::string& folder, Patience patience)
 {
     struct stat status;
     bool known = ::fstat(m_Fd, &status) == 0;
-    const long long start = StopSignal::NowMs();
+    const long long start = MonotonicClock::NowMs();
     int announced = 0;
     int reopened = 0;
     int lastHolder = 0;
@@ -237,7 +238,7 @@ void SaveTurn::Wait(const std::string& folder, Patience patience)
             // file as it lets go): bounded as every wait, by the budget, or at once for a turn
             // that may not wait.
             if (++reopened > 1 &&
-                (patience == NO_WAIT || StopSignal::NowMs() >= WaitDeadline(start))) {
+                (patience == NO_WAIT || MonotonicClock::NowMs() >= WaitDeadline(start))) {
                 m_Why =
                     "the lock of the turn to save, \"" + m_LockPath + "\", keeps being replaced";
                 return;
@@ -262,9 +263,9 @@ void SaveTurn::Wait(const std::string& folder, Patience patience)
             unrecordedSince = 0;
         lastHolder = holder;
         if (!copy && unrecordedSince == 0)
-            unrecordedSince = StopSignal::NowMs();
-        if (GiveUp(folder, holder, copy, StopSignal::NowMs() - start,
-                   copy ? 0 : StopSignal::NowMs() - unrecordedSince, patience))
+            unrecordedSince = MonotonicClock::NowMs();
+        if (GiveUp(folder, holder, copy, MonotonicClock::NowMs() - start,
+                   copy ? 0 : MonotonicClock::NowMs() - unrecordedSince, patience))
             return;
         if (announced != (holder > 0 ? holder : -1) && copy) {
             Log("The save in \"%s\" waits for its turn: %s is saving there.\n", folder.c_str(),
@@ -308,11 +309,11 @@ bool SaveTurn::GiveUp(const std::string& folder, int holder, bool copy, long lon
         // The process the system names may have passed the lock on and ended (flock(1)).
         m_Why = who + " holds the lock of the turn to save in \"" + folder + "\"";
     else if (StopSignal::IsRequested() &&
-             StopSignal::NowMs() >= WaitDeadline(StopSignal::NowMs() - waitedMs))
+             MonotonicClock::NowMs() >= WaitDeadline(MonotonicClock::NowMs() - waitedMs))
         m_Why = std::string(StopSignal::GetName()) + " came while this copy waited for " + who +
                 " saving in \"" + folder + "\"";
     else if (patience == NO_WAIT ||
-             StopSignal::NowMs() >= WaitDeadline(StopSignal::NowMs() - waitedMs))
+             MonotonicClock::NowMs() >= WaitDeadline(MonotonicClock::NowMs() - waitedMs))
         m_Why = who + " was saving in \"" + folder + "\" for as long as this save could wait";
     return !m_Why.empty();
 }

@@ -1,15 +1,10 @@
 #include "core/StopSignal.h"
 
 #include "core/Log.h"
-#include "core/MonotonicClock.h"
+#include "posix/MonotonicClock.h"
 
 #include <csignal>
 #include <cstring>
-
-long long StopSignal::NowMs()
-{
-    return MonotonicClock::NowMs();
-}
 
 namespace {
 
@@ -44,7 +39,7 @@ const char* EndLine(int signalNumber, bool again)
 
 extern "C" void OnStopSignal(int signalNumber)
 {
-    const long long now = StopSignal::NowMs();
+    const long long now = MonotonicClock::NowMs();
     if (s_Signal != 0) {
         // Signals come in pairs without anyone asking twice (a wrapper passes its signal to
         // its child and then to the group; a closed terminal hangs up the shell and its
@@ -120,7 +115,7 @@ void StopSignal::Reset()
 
 void StopSignal::Request(int signalNumber)
 {
-    s_FirstAtMs = StopSignal::NowMs();
+    s_FirstAtMs = MonotonicClock::NowMs();
     s_Signal = signalNumber;
 }
 

@@ -35,10 +35,6 @@ public:
     // It must be async-signal-safe. Null for none.
     static void SetWaker(void (*waker)());
 
-    // The engine's one clock (core/MonotonicClock), safe in a signal handler: the stop's grace
-    // and every bounded wait that a stop cuts short (core/SaveTurn) read it.
-    static long long NowMs();
-
     // How long after the first signal another one is taken as the same request.
     static const int kSameRequestMs = 1000;
 };

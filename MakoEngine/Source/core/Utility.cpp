@@ -3,7 +3,7 @@
 #include "core/Exception.h"
 #include "core/Random.h"
 #include "win32/DebugOutput.h"
-#include "win32/OwnFiles.h"
+#include "posix/OwnFiles.h"
 
 #include <boost/format.hpp>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "debugger/LuaNetworkServerImpl.h"
 
 #include "core/Log.h"
-#include "core/MonotonicClock.h"
+#include "posix/MonotonicClock.h"
 #include "core/Utility.h"
 #include "debugger/DebugConnectionList.h"
 #include "debugger/DebugHello.h"

@@ -1,7 +1,7 @@
 #include "display/CDXLog.h"
 
 #include "core/FileWriter.h"
-#include "core/MonotonicClock.h"
+#include "posix/MonotonicClock.h"
 #include "core/Utility.h"
 
 #include "win32/DebugOutput.h"

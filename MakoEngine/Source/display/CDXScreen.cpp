@@ -2,7 +2,7 @@
 
 #include "ddraw/PresentBatch.h"
 
-#include "core/MonotonicClock.h"
+#include "posix/MonotonicClock.h"
 #include "display/CDXLog.h"
 #include "display/CDXSurface.h"
 #include "display/DisplayWindow.h"

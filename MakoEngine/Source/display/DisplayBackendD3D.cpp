@@ -39,7 +39,8 @@ DisplayBackendD3D::~DisplayBackendD3D()
         Log("DisplayBackendD3D::~DisplayBackendD3D: %s\n", error.what());
     }
     m_ScreenshotSurface.reset();
-    ShutdownSDLVideo();
+    // SDL video stays for the backend that follows (the display manager stops it at its end):
+    // the connection to the display is never closed between two tries.
 }
 
 void DisplayBackendD3D::SetExclusiveModeWait(int polls, int intervalMs)
@@ -71,9 +72,13 @@ void DisplayBackendD3D::ShutdownD3D()
 
 void DisplayBackendD3D::StartWindow(const DisplayParams& params)
 {
-    if (!IsCurrentSDLVideoDriver("windib")) {
-        Step("Shutting down SDL video subsystem.");
-        ShutdownSDLVideo();
+    // Video a backend started (this one's, or the SDL backend's this one replaces) is kept:
+    // only the start-up's check of the dummy driver is stopped.
+    if (!m_Window || !IsCurrentSDLVideoDriver("windib")) {
+        if (!IsCurrentSDLVideoDriver("windib")) {
+            Step("Shutting down SDL video subsystem.");
+            ShutdownSDLVideo();
+        }
         m_Window = nullptr;
         m_SDLWindowProc = nullptr;
         Step("Trying to initialize SDL video.");

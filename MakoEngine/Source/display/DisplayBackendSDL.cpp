@@ -16,10 +16,8 @@ DisplayBackendSDL::~DisplayBackendSDL()
     // The renderer goes before SDL video stops: its image names the video surface, which
     // stopping SDL video frees.
     DeleteRenderer();
-    // Also after a failed apply: the next backend starts from a video subsystem of its own
-    // and hands its window to the application.
-    if (m_Window)
-        ShutdownSDLVideo();
+    // SDL video stays for the backend that follows (the display manager stops it at its end):
+    // the connection to the display is never closed between two tries.
 }
 
 void DisplayBackendSDL::DeleteRenderer()
@@ -55,9 +53,13 @@ void DisplayBackendSDL::ApplyDisplayParams(const DisplayParams& params)
     // The old renderer draws into the video surface that the new mode replaces.
     DeleteRenderer();
     m_DisplaySurface = nullptr;
-    if (!IsCurrentSDLVideoDriver("directx")) {
-        Log("DisplayBackendSDL::ApplyDisplayParams: Shutting down SDL video subsystem.\n");
-        ShutdownSDLVideo();
+    // Video a backend started (this one's, or the Direct3D backend's this one replaces) is
+    // kept: only the start-up's check of the dummy driver is stopped.
+    if (!m_Window || !IsCurrentSDLVideoDriver("directx")) {
+        if (!IsCurrentSDLVideoDriver("directx")) {
+            Log("DisplayBackendSDL::ApplyDisplayParams: Shutting down SDL video subsystem.\n");
+            ShutdownSDLVideo();
+        }
         m_Window = nullptr;
         m_SDLWindowProc = nullptr;
         bool result = StartVideo();

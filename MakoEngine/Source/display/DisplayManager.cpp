@@ -21,20 +21,10 @@ namespace {
 const char* const kHyphens =
     "-------------------------------------------------------------------------\n";
 
-// The full report text of a failure: an engine Exception's own, else what() says.
-std::string FailureText(const std::exception& error)
-{
-    if (const Exception* engineError = dynamic_cast<const Exception*>(&error))
-        return engineError->ToString();
-    return error.what();
-}
-
 // The reason of a failure in one line, without the check that raised it: what the player
 // is told when the display falls back.
-std::string PlainReason(const std::exception& error)
+std::string PlainReason(std::string reason)
 {
-    const Exception* engineError = dynamic_cast<const Exception*>(&error);
-    std::string reason = engineError ? engineError->GetMessage() : error.what();
     const std::string::size_type message = reason.find("\nMessage: ");
     if (reason.compare(0, 17, "Assertion failed:") == 0 && message != std::string::npos)
         reason.erase(0, message + 10);
@@ -42,17 +32,6 @@ std::string PlainReason(const std::exception& error)
          at = reason.find('\n', at))
         reason.replace(at, 1, "; ");
     return reason;
-}
-
-// The display's own rule of which failures it answers, beside core/ObjectBoundary's: a mode the
-// machine refuses is said and the next mode tried. That is a DisplayBackendInitError (raised
-// through a typed check, so its text is a check's though the system refused), or another
-// engine error that is not the program's own (a surface or window the system would not
-// make). A plain failed check or a standard library error is the program's and passes on.
-bool IsRefusedMode(const std::exception& error)
-{
-    return dynamic_cast<const DisplayBackendInitError*>(&error) ||
-           ObjectBoundary::FaultOf(&error) != ObjectBoundary::Fault::Program;
 }
 
 } // namespace
@@ -63,6 +42,9 @@ DisplayManager::~DisplayManager()
 {
     Log("DisplayManager::~DisplayManager: START\n");
     DeleteBackend();
+    // The video the backends shared ends with the manager.
+    if (IsCurrentSDLVideoDriver("directx"))
+        ShutdownSDLVideo();
     Log("DisplayManager::~DisplayManager: END\n");
 }
 
@@ -136,6 +118,20 @@ void DisplayManager::LogInitError(const DisplayParams& params, const std::string
     DeleteBackend();
 }
 
+bool DisplayManager::TryBackend(const DisplayParams& params, std::string* reason)
+{
+    // A mode the machine refuses is answered where every error that is not the program's
+    // own stops (core/ObjectBoundary): said, and the next mode tried. A failed check of the
+    // program's passes on.
+    std::string why;
+    if (ObjectBoundary::Contain([&] { CreateAndInitBackend(params); }, &why))
+        return true;
+    LogInitError(params, why);
+    if (reason)
+        *reason = PlainReason(why);
+    return false;
+}
+
 bool DisplayManager::RestorePrevious(const DisplayParams& previous)
 {
     DisplayParams attempt(previous);
@@ -143,14 +139,9 @@ bool DisplayManager::RestorePrevious(const DisplayParams& previous)
         Log("DisplayManager::ApplyDisplayParams: Restoring the previous display "
             "(3daccel=%s, fullscreen=%s).\n",
             OnOff(attempt.accel3d), OnOff(attempt.fullscreen));
-        try {
-            CreateAndInitBackend(attempt);
+        if (TryBackend(attempt, nullptr)) {
             m_LastApplied = attempt;
             return true;
-        } catch (const std::exception& error) {
-            if (!IsRefusedMode(error))
-                throw;
-            LogInitError(attempt, FailureText(error));
         }
         if (!attempt.accel3d)
             break;
@@ -164,45 +155,32 @@ void DisplayManager::ApplyDisplayParams(DisplayParams& params)
     DisplayParams p(params);
     Log("DisplayManager::ApplyDisplayParams: Called with 3daccel=%s, fullscreen=%s\n",
         OnOff(p.accel3d), OnOff(p.fullscreen));
-    std::string reason;
-    try {
-        CreateAndInitBackend(p);
-    } catch (const std::exception& error) {
-        if (!IsRefusedMode(error))
-            throw;
-        // The backend may be half-made: it goes.
-        LogInitError(p, FailureText(error));
-        reason = PlainReason(error);
-    }
-    if (!m_DisplayBackend && p.accel3d) {
+    // Why the first try and the fall-back were refused.
+    std::string reason, last;
+    if (!TryBackend(p, &reason) && p.accel3d) {
         Log("DisplayManager::ApplyDisplayParams: Trying to reinitialize display without 3D "
             "acceleration.\n");
         p.accel3d = false;
-        try {
-            CreateAndInitBackend(p);
-            // The log holds the whole report; whoever started the game gets one line, unless
-            // there is no graphical display at all: that is the one thing to say, and the
-            // application says it.
-            if (!IsTextDisplay()) {
-                std::fprintf(stderr,
-                             "The Direct3D display could not be started (%s); the game uses the "
-                             "SDL display.\n",
-                             reason.c_str());
-                std::fflush(stderr);
-            }
-        } catch (const std::exception& error) {
-            if (!IsRefusedMode(error))
-                throw;
-            LogInitError(p, FailureText(error));
+        // The log holds the whole report; whoever started the game gets one line, unless
+        // there is no graphical display at all: that is the one thing to say, and the
+        // application says it.
+        if (TryBackend(p, &last) && !IsTextDisplay()) {
+            std::fprintf(stderr,
+                         "The Direct3D display could not be started (%s); the game uses the "
+                         "SDL display.\n",
+                         reason.c_str());
+            std::fflush(stderr);
         }
     }
     if (!m_DisplayBackend) {
-        // The display asked for cannot be shown: keep the one shown before, if any.
+        // The display asked for cannot be shown: keep the one shown before, if any. With
+        // none, the machine gives the game no display: one sentence, no crash report.
         if (!m_HasApplied || !RestorePrevious(m_LastApplied)) {
             m_HasApplied = false;
-            MAKO_THROW(DisplayBackendInitError,
+            MAKO_THROW(DisplayUnavailable,
                        "Could not initialize display. It could not be started in any of the "
-                       "modes tried.");
+                       "modes tried (" +
+                           (last.empty() ? reason : last) + ").");
         }
         p = m_LastApplied;
         Log("DisplayManager::ApplyDisplayParams: Kept the previous display.\n");

@@ -5,6 +5,7 @@
 // new display to black. Afterwards presentation, window messages and the validity test go
 // to the backend. Renderers into images and off-screen surfaces are made here too, always
 // software ones, whichever backend shows the game. Main thread only.
+#include "core/CannotStart.h"
 #include "core/Object.h"
 #include "display/DisplayParams.h"
 #include "display/DisplayWindow.h"
@@ -13,6 +14,14 @@
 
 #include <functional>
 #include <memory>
+
+// No display can be had in any mode (none shown before to keep): the machine's lack, told in
+// one sentence without a crash report (core/CannotStart).
+class DisplayUnavailable : public CannotStart
+{
+public:
+    using CannotStart::CannotStart;
+};
 
 class DisplayBackend;
 class FrameRecorder;
@@ -31,7 +40,8 @@ public:
 
     // Starts the display; on return params holds what was applied (accel3d cleared after a
     // fall-back to SDL). On any failure the display stays as it was before the call when
-    // that display can be brought back, else the failure propagates with no backend left.
+    // that display can be brought back, else DisplayUnavailable is raised (a program's own
+    // mistake passes on as it is) with no backend left.
     void ApplyDisplayParams(DisplayParams& params);
     // The renderer that draws on the screen: it records a frame's drawing and draws what
     // changed when the frame is finished (FrameRecorder); null without a backend.
@@ -80,6 +90,10 @@ private:
     DisplayBackend* MakeBackend(const DisplayParams& params);
     void DeleteBackend();
     void LogInitError(const DisplayParams& params, const std::string& what);
+    // Starts the backend of params; a refusal (any error that is not the program's own) is
+    // logged, the half-made backend deleted, and false returned with the refusal in one
+    // line in reason (when given).
+    bool TryBackend(const DisplayParams& params, std::string* reason);
     // Brings back the display of `previous` after a failed apply; false when that fails.
     bool RestorePrevious(const DisplayParams& previous);
 

@@ -18,9 +18,7 @@ namespace {
 bool gCallerDriverRead = false;
 std::string gCallerDriver;
 std::string gVideoError;
-// The driver name InitSDLVideo was asked for ("directx" or "windib") and the SDL driver it
-// started under that name; both "" while video runs for someone else or not at all.
-std::string gStartedName;
+// The SDL driver InitSDLVideo started; "" while video runs for someone else or not at all.
 std::string gStartedDriver;
 
 // Stands for the window when the driver has none to name (headless drivers).
@@ -47,6 +45,26 @@ HWND WindowOfDriver()
 
 } // namespace
 
+namespace {
+
+// Hands the running video's window and procedure to the backend that asks.
+bool TakeWindow(HWND* window, WNDPROC* procedure)
+{
+    HWND handle = WindowOfDriver();
+    if (!handle) {
+        gVideoError =
+            boost::str(boost::format("Could not retrieve window handle: %1%") % SDL_GetError());
+        return false;
+    }
+    if (window)
+        *window = handle;
+    if (procedure)
+        *procedure = &SDLWindowProc;
+    return true;
+}
+
+} // namespace
+
 void RememberCallerVideoDriver()
 {
     if (gCallerDriverRead)
@@ -69,6 +87,8 @@ bool InitSDLVideo(const std::string& name, HWND* window, WNDPROC* procedure)
                     boost::str(boost::format("Could not retrieve the window procedure using "
                                              "the SDL video driver, \"%1%\".") %
                                name));
+    if (IsCurrentSDLVideoDriver(name))
+        return TakeWindow(window, procedure);
     const std::string& driver = CallerVideoDriver();
     int putResult =
         driver.empty() ? unsetenv("SDL_VIDEODRIVER") : setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
@@ -83,34 +103,21 @@ bool InitSDLVideo(const std::string& name, HWND* window, WNDPROC* procedure)
                                  SDL_GetError());
         return false;
     }
-    HWND handle = WindowOfDriver();
-    if (!handle) {
-        gVideoError =
-            boost::str(boost::format("Could not retrieve window handle: %1%") % SDL_GetError());
-        return false;
-    }
-    gStartedName = name;
     gStartedDriver = CurrentSDLVideoDriverName();
-    if (window)
-        *window = handle;
-    if (procedure)
-        *procedure = &SDLWindowProc;
-    return true;
+    return TakeWindow(window, procedure);
 }
 
 void ShutdownSDLVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    gStartedName.clear();
     gStartedDriver.clear();
 }
 
 bool IsCurrentSDLVideoDriver(const std::string& name)
 {
+    (void)name;
     if (!SDL_WasInit(SDL_INIT_VIDEO) || gStartedDriver.empty())
-        return false;
-    if (name != gStartedName)
         return false;
     return CurrentSDLVideoDriverName() == gStartedDriver;
 }

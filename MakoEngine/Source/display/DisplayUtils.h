@@ -16,16 +16,18 @@ void RememberCallerVideoDriver();
 // The SDL driver name the backends' driver names stand for ("" = SDL's default).
 const std::string& CallerVideoDriver();
 
-// Starts SDL video with the driver that `name` stands for. On success the window handle
-// and SDL's window procedure go to the out arguments that are given, and true is
-// returned; on failure GetSDLVideoError says why and false is returned. A name other
-// than "windib" or "directx" raises an assertion failure.
+// Starts SDL video with the driver that `name` stands for, or keeps the video a backend
+// started before (IsCurrentSDLVideoDriver): the display is opened once and kept, whichever
+// backend draws. On success the window handle and SDL's window procedure go to the out
+// arguments that are given, and true is returned; on failure GetSDLVideoError says why and
+// false is returned. A name other than "windib" or "directx" raises an assertion failure.
 bool InitSDLVideo(const std::string& name, HWND* window, WNDPROC* procedure);
-// Stops SDL video when it runs.
+// Stops SDL video when it runs: the display manager's end (and the start-up's check of the
+// dummy driver, which no backend draws with).
 void ShutdownSDLVideo();
-// Whether SDL video runs, was started by InitSDLVideo under exactly this name ("directx"
-// and "windib" differ even where they stand for the same driver) and still runs that
-// driver.
+// Whether SDL video runs as InitSDLVideo started it, and still runs that driver. The names
+// "directx" and "windib" stand for the same driver here: video a backend started serves the
+// other backend as it is.
 bool IsCurrentSDLVideoDriver(const std::string& name);
 // The reason of the last failed InitSDLVideo ("" before any failure).
 const std::string& GetSDLVideoError();

@@ -1,6 +1,7 @@
 #include "display/Image.h"
 
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "display/Canvas.h"
 #include "display/SDLImageRenderer.h"
 #include "display/SoftwareBlend.h"
@@ -10,7 +11,6 @@
 #include "geometry/Poly.h"
 #include "perf/BlitPerformanceManager.h"
 #include "resources/ImageFactory.h"
-#include "resources/MemoryBudget.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceType.h"
 
@@ -227,10 +227,7 @@ std::list<Image*>::iterator Image::PushImageReference(std::list<Image*>& images,
 
 void Image::InitFromSize(int frameWidth, int height, int numFrames)
 {
-    // Made by the program at a size it chose: room is made for it, and it is not refused.
-    const long long width = static_cast<long long>(frameWidth) * numFrames;
-    if (width > 0 && height > 0)
-        MemoryBudget::MakeRoom(width * height * 4);
+    // Charged by the surface manager as it is made and kept (refused: BudgetExceeded).
     SurfaceHandle surface(SurfaceManager::CreateSurface(frameWidth * numFrames, height,
                                                         (m_Flags & IMAGE_SRCALPHA) != 0));
     if (!surface)

@@ -2,10 +2,10 @@
 
 #include "core/DataReport.h"
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "core/WorkMeter.h"
 #include "display/Image.h"
 #include "display/SoftwareBlend.h"
-#include "resources/MemoryBudget.h"
 #include "resources/MetadataRanges.h"
 #include "resources/ResourceInfo.h"
 #include "resources/ResourceManager.h"
@@ -247,6 +247,7 @@ Image* RotateImageRightAngle(Image* image, int degrees)
     const int W = src->w;
     const int H = src->h;
     const bool swap = angle % 180 != 0;
+    ChargeCopy(image, swap ? H : W, swap ? W : H, "turned");
     auto result = std::make_unique<Image>(swap ? H : W, swap ? W : H, 1, 0);
     SDL_Surface* dst = result->GetSDLSurface();
     SDL_LockSurface(src);

@@ -1,6 +1,7 @@
 #include "display/SDLImageRenderer.h"
 
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "display/Image.h"
 #include "display/SoftwareBlend.h"
 #include "display/SurfaceManager.h"
@@ -138,6 +139,8 @@ void SDLImageRenderer::SetClipRect(const SDL_Rect* rect)
 
 SDLImageRenderer* SDLImageRenderer::MakeOffscreen(int width, int height)
 {
+    // A layer of the screen: the program's own, never refused.
+    MemoryBudget::ProgramsOwn own;
     SDL_Surface* targetSurface = SurfaceManager::CreateSurface(width, height, true);
     MAKO_ASSERT(targetSurface != 0);
     return new SDLImageRenderer(targetSurface, true);

@@ -2,9 +2,13 @@
 
 #include "core/Exception.h"
 #include "core/Log.h"
+#include "core/MemoryBudget.h"
+#include "display/DividedTexture.h"
 #include "perf/PerformanceCounterManager.h"
-#include "resources/MemoryBudget.h"
 #include "resources/ResourceMemory.h"
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -18,17 +22,41 @@ long long SurfaceBytes(const SDL_Surface* surface)
     return static_cast<long long>(surface->format->BytesPerPixel) * surface->h * surface->w;
 }
 
+// What the hardware backend's texture of a picture of that size holds: whole tiles.
+long long TextureBytes(long long width, long long height)
+{
+    const long long tile = DividedTexture::kTileSize;
+    return (width + tile - 1) / tile * ((height + tile - 1) / tile) * tile * tile * 4;
+}
+
+// What the budget's refusal names: the pixels asked for.
+std::string PictureOf(long long width, long long height)
+{
+    return "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
 } // namespace
 
 DisplayBlitSurface::DisplayBlitSurface(SurfaceHandle surface, bool opaque)
     : m_Surface(std::move(surface)), m_Opaque(opaque), m_HeldBytes(SurfaceBytes(m_Surface.get()))
 {
-    MemoryBudget::Hold(m_HeldBytes);
+    MemoryBudget::Take(m_HeldBytes, "a display copy of a picture");
 }
 
 DisplayBlitSurface::~DisplayBlitSurface()
 {
-    MemoryBudget::Hold(-m_HeldBytes);
+    MemoryBudget::Give(m_HeldBytes);
+}
+
+D3DSurface::D3DSurface(std::unique_ptr<SurfaceTexture> texture, long long bytes)
+    : m_Texture(std::move(texture)), m_HeldBytes(bytes)
+{
+    MemoryBudget::Take(m_HeldBytes, "a texture of a picture");
+}
+
+D3DSurface::~D3DSurface()
+{
+    MemoryBudget::Give(m_HeldBytes);
 }
 
 SDL_Surface* SurfaceNode::GetSDLSurface() const
@@ -78,6 +106,8 @@ SDL_PixelFormat* SurfaceManager::GetReferenceFormat()
 
 SDL_Surface* SurfaceManager::CreateSurface(int width, int height, bool withAlpha)
 {
+    // Asked before the pixels are allocated; taken when a record keeps them (CreateNode).
+    MemoryBudget::Charge(4LL * std::max(width, 0) * std::max(height, 0), PictureOf(width, height));
     SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, kRedMask,
                                                 kGreenMask, kBlueMask, kAlphaMask);
     if (surface && withAlpha)
@@ -126,10 +156,13 @@ SurfaceNode* SurfaceManager::CreateNode(SurfaceHandle surface)
             surface = std::move(copy);
         }
         SDL_Surface* pixels = surface.get();
+        // Refused, the surface is freed here and nothing is held.
+        MemoryBudget::Take(SurfaceBytes(pixels), PictureOf(pixels->w, pixels->h));
         node->surfaces[SURFACETYPE_SDL] = std::make_unique<SDLSurface>(std::move(surface));
         CountImageBytes(pixels, +1);
     }
     node->refCount = 1;
+    node->programsOwn = MemoryBudget::ProgramsOwn::IsActive();
     node->pixelVersion = ++m_LastPixelVersion;
     node->next = m_Head;
     if (m_Head)
@@ -160,8 +193,11 @@ void SurfaceManager::DeleteSurfaceOfType(SurfaceNode* node, int type)
     std::unique_ptr<Surface>& surface = node->surfaces[type];
     if (!surface)
         return;
-    if (type == SURFACETYPE_SDL)
-        CountImageBytes(static_cast<SDLSurface*>(surface.get())->GetSurface(), -1);
+    if (type == SURFACETYPE_SDL) {
+        SDL_Surface* pixels = static_cast<SDLSurface*>(surface.get())->GetSurface();
+        CountImageBytes(pixels, -1);
+        MemoryBudget::Give(SurfaceBytes(pixels));
+    }
     surface.reset();
 }
 
@@ -186,9 +222,16 @@ void SurfaceManager::Node_RefreshSurfaceType(SurfaceNode* node, int type, int so
     SDL_Surface* source = node->GetSDLSurface();
     if (!source)
         return;
+    // A texture is charged before it is made, in the tiles the backend makes it of; refused,
+    // the object drawing it is left out by its boundary. The program's own pictures' are its.
+    std::optional<MemoryBudget::ProgramsOwn> own;
+    if (node->programsOwn)
+        own.emplace();
+    const long long bytes = TextureBytes(source->w, source->h);
+    MemoryBudget::Charge(bytes, "a texture of " + PictureOf(source->w, source->h));
     std::unique_ptr<SurfaceTexture> texture(m_TextureMaker(source));
     if (texture)
-        node->surfaces[SURFACETYPE_D3D] = std::make_unique<D3DSurface>(std::move(texture));
+        node->surfaces[SURFACETYPE_D3D] = std::make_unique<D3DSurface>(std::move(texture), bytes);
 }
 
 DisplayBlitSurface* SurfaceManager::Node_GetDisplayBlitSurface(SurfaceNode* node)
@@ -201,8 +244,7 @@ DisplayBlitSurface* SurfaceManager::Node_GetDisplayBlitSurface(SurfaceNode* node
     if (!master || !SameFormat(master->format, GetReferenceFormat()))
         return nullptr;
     // The copy is a speed-up: without room in the budget the master is drawn as it is.
-    if (!MemoryBudget::TryCharge(SurfaceBytes(master), "a display copy of a picture", false)
-             .empty())
+    if (!MemoryBudget::Fits(SurfaceBytes(master)))
         return nullptr;
     bool opaque = true;
     if (SDL_LockSurface(master) != 0)

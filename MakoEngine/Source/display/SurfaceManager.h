@@ -49,15 +49,17 @@ public:
     virtual ~SurfaceTexture() = default;
 };
 
-// Owns a hardware texture.
+// Owns a hardware texture; its bytes are taken from the budget (MemoryBudget) while it lives.
 class D3DSurface : public Surface
 {
 public:
-    explicit D3DSurface(std::unique_ptr<SurfaceTexture> texture) : m_Texture(std::move(texture)) {}
+    D3DSurface(std::unique_ptr<SurfaceTexture> texture, long long bytes);
+    ~D3DSurface() override;
     SurfaceTexture* GetTexture() const MAKO_LIFETIMEBOUND { return m_Texture.get(); }
 
 private:
     std::unique_ptr<SurfaceTexture> m_Texture;
+    long long m_HeldBytes;
 };
 
 // The master copy as SDL blits it onto the display fastest. A picture with translucent
@@ -67,7 +69,7 @@ private:
 // opaque picture (every pixel's alpha 255): its colours without alpha, blitted as plain
 // memory copies. Drawing through it gives the very pixels a per-pixel alpha blit of the
 // master gives; an opaque one also stands for the master copied without blending.
-// Its bytes are held against the budget of decoded memory (MemoryBudget) while it lives.
+// Its bytes are taken from the budget (MemoryBudget) while it lives.
 class DisplayBlitSurface : public Surface
 {
 public:
@@ -95,6 +97,8 @@ struct SurfaceNode
     // time they change, from one counter for all records, so no two pictures (nor two
     // states of one) ever share a value.
     std::uint64_t pixelVersion = 0;
+    // Made by the program for itself (MemoryBudget::ProgramsOwn): its texture is too.
+    bool programsOwn = false;
     SurfaceNode* prev = nullptr;
     SurfaceNode* next = nullptr;
 

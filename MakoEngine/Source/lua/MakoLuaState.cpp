@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "lua/LuaFunctionList.h"
+#include "lua/LuaHeapBudget.h"
 #include "lua/ScriptDebugHandoff.h"
 #include "lua/ScriptSource.h"
 
@@ -83,6 +84,8 @@ LuaState* GetGlobalLuaState()
 {
     if (!gGlobalState) {
         gGlobalState = LuaState::Create(true);
+        // The state that runs data scripts: its heap is held against the game's budget.
+        LuaHeapBudget::Install(gGlobalState->GetCState());
         gGlobalState->DoString("math.randomseed(os.date('%d%H%M%S'))");
     }
     return gGlobalState;
@@ -90,6 +93,8 @@ LuaState* GetGlobalLuaState()
 
 void DestroyGlobalLuaState()
 {
+    if (gGlobalState)
+        LuaHeapBudget::Uninstall(gGlobalState->GetCState());
     LuaState::Destroy(gGlobalState);
     gGlobalState = nullptr;
 }

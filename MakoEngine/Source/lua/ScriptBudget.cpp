@@ -1,5 +1,7 @@
 #include "lua/ScriptBudget.h"
 
+#include "lua/LuaHeapBudget.h"
+
 #include "core/Log.h"
 #include "core/StopSignal.h"
 
@@ -279,7 +281,14 @@ void* ScriptBudget::Allocate(void* self, void* block, std::size_t oldSize, std::
                           " MiB of allocations");
     }
     void* result = budget->m_PreviousAlloc(budget->m_PreviousAllocData, block, oldSize, newSize);
-    if (result || newSize == 0)
+    if (result || newSize == 0) {
         budget->m_Grown += change;
+    } else {
+        // Refused by the budget of what the game holds (LuaHeapBudget): said as the pack's size.
+        const std::string refusal = LuaHeapBudget::TakeRefusal();
+        if (!refusal.empty() && !budget->m_OutOfMemory)
+            budget->Spend("cannot be held: " + refusal);
+        budget->m_OutOfMemory = budget->m_OutOfMemory || !refusal.empty();
+    }
     return result;
 }

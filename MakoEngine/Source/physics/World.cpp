@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -750,6 +751,26 @@ void World::SnapPair(std::size_t a, std::size_t b, const double normalA[2])
     }
 }
 
+// How deep a body may sink into a geometry that is never soft (a wall) and still yield to
+// the world's constraint force mixing: that yields like a spring whose stiffness does not
+// grow with the body's mass, so a heavy, fast body (a big ball at the top of its boosts)
+// would sink through a wall's face within a few sub-steps. A body sunk more than
+// kSoftDepthShare of its own half-size meets a wholly hard contact instead: with sub-steps
+// no longer than half a ball's radius, no sub-step carries a centre past the face.
+double World::SoftDepth(const ContactData& data)
+{
+    double least = std::numeric_limits<double>::infinity();
+    for (const auto& [geom, body] :
+         {std::make_pair(data.g1, data.body1), std::make_pair(data.g2, data.body2)}) {
+        if (!geom || !body)
+            continue;
+        dReal box[6];
+        dGeomGetAABB(geom, box);
+        least = std::min({least, (box[1] - box[0]) / 2.0, (box[3] - box[2]) / 2.0});
+    }
+    return std::isfinite(least) ? kSoftDepthShare * least : least;
+}
+
 // Pass 2: the surface of every contact from the two geometries' settings, and a contact
 // joint for every physical contact.
 void World::CreateContactJoints()
@@ -763,15 +784,23 @@ void World::CreateContactJoints()
                               (b2 == PhysicsGeom::BounceDont && b1 != PhysicsGeom::BounceAlways);
         const bool soft = (g1->GetSoftness() != 0.0f || g2->GetSoftness() != 0.0f) &&
                           !g1->GetNeverSoft() && !g2->GetNeverSoft();
+        // A geometry that is never soft (a wall) does not yield to the world's own mixing
+        // either once a body has sunk deep into it.
+        const bool deep = (g1->GetNeverSoft() || g2->GetNeverSoft()) &&
+                          record.data.depth >= SoftDepth(record.data);
 
         dContact contact = {};
-        contact.surface.mode = dContactBounce | (soft ? dContactSoftCFM : 0);
+        contact.surface.mode = dContactBounce | (soft || deep ? dContactSoftCFM : 0);
         contact.surface.mu = (g1->GetHasFriction() || g2->GetHasFriction()) ? kFrictionMu : 0.0;
         contact.surface.bounce =
             noBounce ? 0.0 : std::min(g1->GetBounceStrength(), g2->GetBounceStrength());
         contact.surface.bounce_vel = 0.0;
+        // A deep contact is hard: not even the world's own constraint force mixing (whose
+        // yield grows with the body's mass).
         if (soft)
             contact.surface.soft_cfm = std::max(g1->GetSoftness(), g2->GetSoftness());
+        else if (deep)
+            contact.surface.soft_cfm = 0.0;
         const ContactData& data = record.data;
         for (int i = 0; i < 4; ++i) {
             contact.geom.pos[i] = data.position[i];

@@ -239,6 +239,10 @@ private:
     void SnapNeighbourNormals();
     void SnapPair(std::size_t a, std::size_t b, const double normalA[2]);
     void CreateContactJoints();
+    // The depth up to which a body yields to the world's mixing against a never-soft
+    // geometry.
+    static double SoftDepth(const ContactData& data);
+    static constexpr double kSoftDepthShare = 0.25;
     void RefreshMeshTransforms();
     void StepGradualChanges();
     void HoldBodiesToPlane();

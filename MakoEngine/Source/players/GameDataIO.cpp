@@ -270,7 +270,9 @@ void GameDataIO::TakeInRecords(Player* player, int index, const char* kind)
             continue;
         }
         // A copied card brings records that are known already: they count once. A record
-        // the game cannot read is named with its card and key; the card keeps it.
+        // the game cannot read is named with its card and key; the card keeps it as it is.
+        if (std::string(kind) == "player")
+            m_UnreadRecords[player->GetGuid()].push_back(it.GetValue());
         Log("Warning: %s; the record is left out of the lists and kept on the card\n",
             OneLineText(where + ", Game_Records[" + key + "]: " + why).c_str());
     }
@@ -375,6 +377,7 @@ void GameDataIO::LoadAllPlayerData(bool force)
     m_Unsaved.clear();
     m_CardFiles.clear();
     m_SavedCards.clear();
+    m_UnreadRecords.clear();
     MakoLuaState::LoadString(players->GetState(), "LoadGameData()");
     LogAtLevel(2, "Loading All Player Data...\n");
     for (int i = 1, n = players->GetPlayerCount(); i <= n; ++i)
@@ -418,6 +421,12 @@ void GameDataIO::WriteBackListedRecords(PlayerManager& players)
         LuaObject kept = card.CreateTable("Game_Records");
         for (std::size_t i = 0; i < records.size(); ++i)
             kept.SetObject(static_cast<int>(i + 1), records[i]);
+        // What no list could hold (a record the game cannot read) stays on the card.
+        int next = static_cast<int>(records.size());
+        const auto unread = m_UnreadRecords.find(guid);
+        if (unread != m_UnreadRecords.end())
+            for (const LuaObject& record : unread->second)
+                kept.SetObject(++next, record);
         LuaObject name = card["Name"];
         Log("\tAssociated %d records with player {guid=%d, name=%s}\n",
             static_cast<int>(records.size()), guid, name.IsString() ? name.GetString() : "nil");

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 class GameDataIO
 {
@@ -98,6 +99,9 @@ private:
     std::map<std::string, std::string> m_Kept;
     // The file (device, inode) each card of this load was read from -> its slot's path.
     std::map<std::pair<unsigned long long, unsigned long long>, std::string> m_CardFiles;
+    // Player guid -> the records of its card the game could not read (no list holds them):
+    // written back after the listed ones, as they were.
+    std::map<int, std::vector<LuaPlus::LuaObject>> m_UnreadRecords;
     // Card file -> what it holds as this copy last read or saved it (GetSavedCard); a file
     // not named has not been read.
     std::map<std::string, std::pair<SavedCard, LuaPlus::LuaObject>> m_SavedCards;
@@ -114,6 +118,7 @@ private:
     void SetUnsaved(std::map<int, std::string> unsaved);
     void TakeInRecords(class Player* player, int index, const char* kind);
     // Each card that owns a record some top-record list holds gets exactly those records
-    // as its Game_Records; cards with none listed keep theirs.
+    // as its Game_Records, and the records of its own the game could not read; cards with
+    // none listed keep theirs.
     void WriteBackListedRecords(class PlayerManager& players);
 };

@@ -1,9 +1,9 @@
 #include "resources/PictureDecoder.h"
 
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "core/StopSignal.h"
 #include "core/WorkMeter.h"
-#include "resources/MemoryBudget.h"
 
 #include <boost/format.hpp>
 

@@ -1,7 +1,5 @@
 #include "resources/ResourceMemory.h"
 
-#include "resources/MemoryBudget.h"
-
 int32_t SysmemImageBytes = 0;
 int32_t VidmemImageBytes = 0;
 int32_t SoundBytes = 0;
@@ -21,9 +19,6 @@ std::function<std::int64_t()>& MusicMemorySource()
 
 void AddResourceMemoryUsage(int32_t bytes, const std::string& category)
 {
-    // What is held decoded is held against the one budget, whoever counts it.
-    if (category == "Image" || category == "Sound")
-        MemoryBudget::Hold(bytes);
     // Wrapping arithmetic: the totals are diagnostics and must never be undefined.
     if (category == "Image")
         SysmemImageBytes = static_cast<int32_t>(static_cast<uint32_t>(SysmemImageBytes) +

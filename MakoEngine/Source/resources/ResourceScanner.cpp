@@ -4,7 +4,6 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/ObjectBoundary.h"
-#include "core/StopSignal.h"
 #include "core/Utility.h"
 #include "core/WorkMeter.h"
 #include "lua/DataScript.h"
@@ -152,20 +151,13 @@ void ResourceScanner::ProcessMetadataFile(ResourceInfo& metaInfo, ResourceInfoMa
             DataReport::WarnOfPack(line);
         for (auto& entry : entries)
             outputList.find(entry.first)->second->SetMetadata(entry.second, file);
-    } catch (const WorkSpent&) {
-        globals.SetNil("Pending_Metadata");
-        // A stop ends the start; a file that needs more work than any written one is left
-        // out, its pictures and sounds read as if it were not there.
-        if (StopSignal::IsRequested())
-            throw;
-        DataReport::WarnOfPack(meter.Describe() + "; its pictures and sounds are read without it");
-        return;
     } catch (const std::exception& error) {
         globals.SetNil("Pending_Metadata");
-        // A file that cannot be read or run is the pack's fault, not the program's: its
-        // folder's pictures and sounds are read as if it were not there (plain pictures of
-        // one frame), and the game goes on. A stop that cut its run short ends the start; the
-        // program's own mistakes pass on.
+        // A file that cannot be read or run, or needs more work than any written one, is the
+        // pack's fault, not the program's: its folder's pictures and sounds are read as if it
+        // were not there (plain pictures of one frame), and the game goes on. A stop that cut
+        // its run short ends the start; the program's own mistakes pass on. The end of the
+        // file's meter names the file itself.
         if (ObjectBoundary::FaultOf(&error) != ObjectBoundary::Fault::Data)
             throw;
         std::string text = ObjectBoundary::TextOf(error);

@@ -3,13 +3,13 @@
 #include "core/DataReport.h"
 #include "core/Exception.h"
 #include "core/Log.h"
+#include "core/MemoryBudget.h"
 #include "core/ObjectBoundary.h"
 #include "core/StopSignal.h"
 #include "core/Utility.h"
 #include "core/WorkMeter.h"
 #include "resources/FileReader.h"
 #include "resources/ImageFactory.h"
-#include "resources/MemoryBudget.h"
 #include "resources/MetadataRanges.h"
 #include "resources/PictureDecoder.h"
 #include "resources/Resource.h"
@@ -127,12 +127,12 @@ bool SDLImageLoader::LoadStandIn(ResourceInfo& info)
         const long long sheetHeight = static_cast<long long>(rows) * (height + gapY);
         // A stand-in is held decoded like the picture: past the budget, the small square.
         if (sheetHeight <= side && columns * width * sheetHeight <= kMaxStandInPixels &&
-            MemoryBudget::TryCharge(4 * columns * width * sheetHeight, "a stand-in picture")
-                .empty() &&
+            MemoryBudget::Fits(4 * columns * width * sheetHeight) &&
             MakeStandIn(info, columns * width, static_cast<int>(sheetHeight), metadata))
             return true;
     }
-    // Else a small square that carries no metadata at all.
+    // Else a small square that carries no metadata at all, the program's own.
+    MemoryBudget::ProgramsOwn own;
     return MakeStandIn(info, kStandInSize, kStandInSize, LuaPlus::LuaObject());
 }
 

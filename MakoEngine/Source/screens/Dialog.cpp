@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/Exception.h"
 #include "core/Log.h"
+#include "core/MemoryBudget.h"
 #include "core/ObjectBoundary.h"
 #include "core/PropertyAccessor.h"
 #include "display/Font.h"
@@ -109,6 +110,8 @@ Dialog::Dialog(const std::string& resourceName, std::uint32_t flags) : Actor(Lay
 {
     InitMembers(flags);
     if (!GetImage() && !WhyNoLayoutPicture(resourceName, LayoutTable(resourceName)).empty()) {
+        // The stand-in sheet is the program's own: never refused.
+        MemoryBudget::ProgramsOwn own;
         SetImage(new Image(kSheetWidth, kSheetHeight, 1, IMAGE_SRCALPHA, kSheetColour), "");
         // The children were placed on a dialog of no size: placed again on the sheet.
         for (Actor* child : GetChildren())

@@ -10,6 +10,7 @@
 #include "core/Class.h"
 #include "core/Object.h"
 
+class Dialog;
 class Screen;
 
 class Logic : public Object
@@ -27,6 +28,12 @@ public:
         return screen;
     }
     Screen* GetScreen() const { return m_Screen; }
+
+    // The owning screen has just shown the dialog (StartDialog), or hidden it (StopDialog):
+    // what the controller keeps on the screen beside its dialogs follows them here, at once,
+    // whichever state opened the dialog. Nothing by default.
+    virtual void OnDialogShown(Dialog* dialog) { (void)dialog; }
+    virtual void OnDialogHidden(Dialog* dialog) { (void)dialog; }
 
 private:
     Screen* m_Screen = nullptr;

@@ -189,6 +189,8 @@ void Screen::StartDialog(Dialog* dialog, bool pauseGame)
     if (pauseGame)
         PauseTheGame(true);
     UpdateDialogOverlay();
+    if (m_Logic)
+        m_Logic->OnDialogShown(dialog);
 }
 
 void Screen::StopDialog(Dialog* dialog)
@@ -208,6 +210,8 @@ void Screen::StopDialog(Dialog* dialog)
     GetPostedEventQueue().Post(this, MAKO_DIALOGDELETE, 0, static_cast<Object*>(dialog));
     if (!IsDialogVisible())
         PauseTheGame(false);
+    if (m_Logic)
+        m_Logic->OnDialogHidden(dialog);
 }
 
 void Screen::StopDialog(const std::string& name)

@@ -2,16 +2,18 @@
 
 #include "bass/SoundDecoder.h"
 #include "core/Exception.h"
+#include "core/MemoryBudget.h"
 #include "core/StopSignal.h"
 #include "resources/FileReader.h"
-#include "resources/MemoryBudget.h"
 #include "resources/ResourceInfo.h"
 #include "sound/BassErrorText.h"
 #include "sound/Sound.h"
 
 #include <boost/format.hpp>
 
+#include <exception>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -34,25 +36,39 @@ bool HasExtension(const std::string& name, std::initializer_list<const char*> ex
 // The audio layer's refusal, naming the file; a sound refused for what its file holds (its
 // length, a format the game does not play) says what that is. The resource manager names it
 // once and the game goes on without it.
+// The budget's refusal of a whole decode, kept while the audio layer gives up (it cannot
+// carry an exception) and raised as it was by the loader: the pack's size, said as such.
+std::exception_ptr& PendingRefusal()
+{
+    static std::exception_ptr refusal;
+    return refusal;
+}
+
 [[noreturn]] void ThrowLoadError(const char* format, const std::string& name)
 {
+    if (std::exception_ptr refusal = std::exchange(PendingRefusal(), nullptr))
+        std::rethrow_exception(refusal);
     int code = BASS_ErrorGetCode();
     const std::string detail = BASS_ErrorGetDetail();
     if (!detail.empty())
         MAKO_THROW(ResourceLoadError, "the sound " + detail + "; it is not decoded");
-    // Refused by the budget of what the game holds decoded: the pack's size, said as such.
-    if (code == BASS_ERROR_MEM && !detail.empty())
-        MAKO_THROW(BudgetExceeded, detail);
     MAKO_THROW(ResourceLoadError, boost::str(boost::format(format) % name % GetBassErrorName(code) %
                                              GetBassErrorDescription(code)));
 }
 
-// The budget's answer for the samples a whole decode is about to allocate.
+// The budget asked for the samples a whole decode is about to allocate: null when they fit,
+// else the refusal's text, the refusal itself kept for the loader to raise.
 const char* AdmitDecodedSound(std::uint64_t bytes)
 {
-    static std::string refusal;
-    refusal = MemoryBudget::TryCharge(static_cast<long long>(bytes), "the sound");
-    return refusal.empty() ? nullptr : refusal.c_str();
+    static std::string text;
+    try {
+        MemoryBudget::Charge(static_cast<long long>(bytes), "the sound");
+        return nullptr;
+    } catch (const BudgetExceeded& refusal) {
+        PendingRefusal() = std::current_exception();
+        text = refusal.GetMessage();
+    }
+    return text.c_str();
 }
 
 } // namespace
@@ -96,6 +112,7 @@ void BASSSoundLoader::LoadResource(FileReader* reader, ResourceInfo& info)
     BASS_SetStopCheck(&StopSignal::IsRequested);
     // and holds its samples only when the budget has room for them.
     BASS_SetMemoryCheck(&AdmitDecodedSound);
+    PendingRefusal() = nullptr;
     auto sound = std::make_unique<Sound>(name);
     if (stream) {
         HSTREAM handle = BASS_StreamCreateFile(true, data, 0, size, BASS_SAMPLE_SOFTWARE);

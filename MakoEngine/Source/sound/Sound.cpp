@@ -4,9 +4,9 @@
 #include "core/Config.h"
 #include "core/Exception.h"
 #include "core/Log.h"
+#include "core/MemoryBudget.h"
 #include "perf/PerformanceCounterManager.h"
 #include "perf/ScopedPerformanceTimer.h"
-#include "resources/MemoryBudget.h"
 #include "resources/ResourceInfo.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceMemory.h"
@@ -76,7 +76,7 @@ Sound::Sound(const std::string& name) : m_Name(name)
 
 Sound::~Sound()
 {
-    MemoryBudget::Hold(-m_DecodedBytes);
+    MemoryBudget::Give(m_DecodedBytes);
     if (m_CountedBytes != 0) {
         AddResourceMemoryUsage(-m_CountedBytes, "Sound");
     }
@@ -108,7 +108,11 @@ void Sound::HoldDecodedBytes(bool decodedWhole)
         const QWORD length = BASS_ChannelGetLength(m_Stream);
         bytes = length == BASS_QWORD_ERROR ? 0 : static_cast<long long>(length);
     }
-    MemoryBudget::Hold(bytes - m_DecodedBytes);
+    // Taken before it is kept: refused (BudgetExceeded), the sound is let go by its loader.
+    if (bytes > m_DecodedBytes)
+        MemoryBudget::Take(bytes - m_DecodedBytes, "the sound \"" + m_Name + "\"");
+    else
+        MemoryBudget::Give(m_DecodedBytes - bytes);
     m_DecodedBytes = bytes;
 }
 

@@ -4,6 +4,7 @@
 #include "core/Class.h"
 #include "core/Exception.h"
 #include "core/Log.h"
+#include "core/MemoryBudget.h"
 #include "core/PropertyAccessor.h"
 #include "core/Utf8.h"
 #include "display/Font.h"
@@ -13,7 +14,6 @@
 #include "lua/MakoLuaState.h"
 #include "lua/ScriptBudget.h"
 #include "lua/ScriptValueReaders.h"
-#include "resources/MemoryBudget.h"
 #include "widgets/WidgetProperties.h"
 
 #include <boost/format.hpp>
@@ -484,9 +484,9 @@ Image* Label::RenderLines(const std::vector<std::string>& input)
         totalHeight += size.y;
         y += size.y - m_LineSpacing;
     }
-    // The text's image is held decoded like a picture: the budget makes room for it first.
-    MemoryBudget::MakeRoom(4LL * std::max(0, widest + m_TextOffset.x) *
-                           std::max(0, totalHeight + m_TextOffset.y));
+    // The text's image is the program's own: it draws on the budget's reserve and is never
+    // refused (its size is bounded above).
+    const MemoryBudget::ProgramsOwn own;
     SurfaceHandle finalSurface(SDL_CreateRGBSurface(SDL_SWSURFACE, widest + m_TextOffset.x,
                                                     totalHeight + m_TextOffset.y, 32, 0x00FF0000,
                                                     0x0000FF00, 0x000000FF, 0xFF000000));
@@ -533,6 +533,9 @@ void Label::UpdateImage()
 {
     if (!m_Font)
         return;
+    // A text's images (its lines, shadow and highlight) are the program's own: they draw on
+    // the budget's reserve and are never refused.
+    MemoryBudget::ProgramsOwn own;
     if (m_ShadowColor && !m_Shadow)
         CreateShadow();
     if (m_HighlightColor && !m_Highlight)

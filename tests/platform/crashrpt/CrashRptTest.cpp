@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,12 +241,27 @@ TEST(CrashRpt, ReportFolderHoldsTextAndCopiesOfAttachedFiles)
         bbtest::ReadFile(second + "/Error Report.txt").find("No error description was given."));
     EXPECT_EQ(3u, Folders(support).size()); // the log and two reports
 
-    // The newest reports are kept, a few; a folder of the user's named like one stays.
-    fs::create_directories(support + "/Error Report 2000-01-01 00-00-00/mine");
+    // The newest whole reports are kept, a few; the folders of the user's named like one stay
+    // (no marker, a name that is no moment, one holding a folder), and one cut short goes.
+    const std::string marker = bbtest::ReadFile(second + "/.error-report");
+    const std::vector<std::string> users = {
+        "2000-01-01 00-00-00/mine/.error-report", "2000-01-01 00-00-00/.error-report",
+        "2000-01-01 00-00-01/notes.txt",          "2020-01-01 00-00-00 (2) my notes/.error-report",
+        "2001-02-29 00-00-00/.error-report",      "2001-01-01 00-00-02/.error-report"};
+    for (const std::string& file : users)
+        bbtest::WriteFile(support + "/Error Report " + file, marker);
+    // The last is being written by another copy of the program, which holds its lock.
+    const int writing = open((support + "/Error Report 2001-01-01 00-00-02").c_str(), O_RDONLY);
+    ASSERT_EQ(0, flock(writing, LOCK_EX));
+    bbtest::WriteFile(support + "/Error Report 2001-01-01 00-00-00/.error-report", marker);
+    bbtest::WriteFile(support + "/Error Report 2001-01-01 00-00-00/Player1.card.part", "p");
     for (int i = 0; i < crashrpt::kKeptReports; ++i)
         ASSERT_NE("", crashrpt::GenerateErrorReport(handle, ""));
-    EXPECT_EQ(crashrpt::kKeptReports + 1u, Folders(support).size());
-    EXPECT_TRUE(fs::exists(support + "/Error Report 2000-01-01 00-00-00/mine"));
+    // Room left for a crash's report; the five folders above and the log beside them.
+    EXPECT_EQ(crashrpt::kKeptReports - 1 + 6u, Folders(support).size());
+    for (const std::string& file : users)
+        EXPECT_TRUE(fs::exists(support + "/Error Report " + file)) << file;
+    close(writing);
     crashrpt::Uninstall(handle);
 }
 
@@ -295,7 +311,7 @@ TEST(CrashRpt, OnAFullDiskAReportIsWholeOrNotThereAndNoHalfCopyIsKept)
         return folder.empty() ? 1 : 0;
     });
     ASSERT_EQ(0, run.status);
-    EXPECT_EQ(std::set<std::string>{"Error Report.txt"}, Names(run.output));
+    EXPECT_EQ(std::set<std::string>({".error-report", "Error Report.txt"}), Names(run.output));
     const std::string text = bbtest::ReadFile(run.output + "/Error Report.txt");
     EXPECT_NE(std::string::npos,
               text.find("\tBig Log: " + home.Path() + "/big.log (not copied: File too large)\n"))
@@ -316,9 +332,7 @@ TEST(CrashRpt, ACopyThatOutlastsTheReportsTimeIsNotKept)
 {
     bbtest::TempHome home;
     bbtest::WriteFile(home.Path() + "/card", "return {}\n");
-    timespec passed{};
-    clock_gettime(CLOCK_MONOTONIC, &passed);
-    passed.tv_sec -= 1;
+    const long long passed = crashrpt::CopyDeadline() - crashrpt::kCopyBudgetMs - 1;
     char buffer[64];
     const crashrpt::CopyOutcome outcome =
         crashrpt::CopyAttachment((home.Path() + "/card").c_str(), (home.Path() + "/copy").c_str(),

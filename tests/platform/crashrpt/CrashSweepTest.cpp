@@ -6,7 +6,7 @@
 // its file, nothing else is there, and every plain file beside the hostile one is copied.
 // Standard error says where the report went, or that none could be saved; a report whose text
 // does not fit leaves no folder. Slow opens, slow reads with a second crash signal among
-// them and a failing close are the disk's faults.
+// them and a failing write, sync or close are the disk's faults.
 #include "crashrpt/CrashRpt.h"
 #include "support/TempHome.h"
 
@@ -75,9 +75,10 @@ enum Kind {
     TOO_LARGE, // the file is one byte over what a report copies
     // A plain file, and the disk's fault:
     REPORT_FULL_DISK, // the report's own text does not fit
-    SECOND_SIGNAL,    // reads of the file are slow, with a second crash signal among them
+    SECOND_SIGNAL,    // reads of the file are slow, a second crash signal sent to the process
     SLOW_OPENS,       // every open takes kSlowOpenMs
-    FAILING_CLOSE,    // closing its copy fails (EIO)
+    FAILING_CLOSE,    // closing its copy fails (EIO), or by place syncing it, or a write of it
+                      // writes nothing
     KILLED,           // reads of the file are slow, and SIGKILL comes among them
 };
 constexpr long kSlowOpenMs = 600;
@@ -131,8 +132,7 @@ int SecondSignal(int number)
 // a thread of its own (Supervise) that lets it go on, slower or failed.
 Kind gFault;
 std::string gHostile, gCopy; // the file read slowly; "/" and the name of its copy
-pid_t gCrashing;
-int gListener = -1, gSecond = 0;
+int gListener = -1, gSecond = 0, gFailing = SYS_close;
 
 void* Supervise(void*)
 {
@@ -148,11 +148,11 @@ void* Supervise(void*)
             usleep(kSlowOpenMs * 1000);
         if ((gFault == SECOND_SIGNAL || gFault == KILLED) && call.data.nr == SYS_read &&
             file == gHostile && (usleep(2000), ++reads == 8))
-            syscall(SYS_tgkill, getpid(), gCrashing, gSecond);
-        if (gFault == FAILING_CLOSE && call.data.nr == SYS_close &&
+            kill(getpid(), gSecond); // to the process, as from outside: the audio thread takes it
+        if (gFault == FAILING_CLOSE && call.data.nr == gFailing &&
             file.find("/Error Report ") != std::string::npos &&
             file.find(gCopy) != std::string::npos)
-            answer = {call.id, 0, -EIO, 0};
+            answer = {call.id, 0, gFailing == SYS_write ? 0 : -EIO, 0}; // a write of nothing
         ioctl(gListener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
     }
 }
@@ -160,7 +160,6 @@ void* Supervise(void*)
 void BringDiskFault(Kind kind, const std::string& hostile, int number)
 {
     gFault = kind, gHostile = hostile, gCopy = "/" + fs::path(hostile).filename().string();
-    gCrashing = static_cast<pid_t>(syscall(SYS_gettid)),
     gSecond = kind == KILLED ? SIGKILL : SecondSignal(number);
     sigset_t all, before;
     sigfillset(&all);
@@ -213,6 +212,14 @@ Crash CrashWith(const std::vector<std::pair<std::string, std::string>>& files,
         for (int crash : kCrashSignals)
             std::signal(crash, SIG_DFL); // the program's own end, not the sanitizers' report
         std::signal(SIGXFSZ, SIG_IGN);   // a refused write, as on a full disk
+        pthread_t audio; // a thread of the game's libraries (SDL's audio), signals let in
+        pthread_create(
+            &audio, nullptr,
+            [](void*) -> void* {
+                for (;;)
+                    pause();
+            },
+            nullptr);
         const rlimit fsize = {limit, limit};
         setrlimit(RLIMIT_FSIZE, &fsize);
         crashrpt::Handle handle =
@@ -391,6 +398,7 @@ TEST_P(CrashSweep, TheProgramEndsInTimeAndTheReportListsExactlyWhatItCopiedWhole
             const rlim_t limit = kind == FULL_DISK          ? kFullDiskBytes
                                  : kind == REPORT_FULL_DISK ? kNoRoomForTheText
                                                             : kRoomBytes;
+            gFailing = place % 3 == 0 ? SYS_close : place % 3 == 1 ? SYS_fsync : SYS_write;
             const Crash crash = CrashWith(files, reports, number, limit, kind, hostile);
             EXPECT_TRUE(crash.gone) << "still running after " << kExitBudgetMs << " ms";
             EXPECT_TRUE(crash.signal == number ||
@@ -408,8 +416,12 @@ TEST_P(CrashSweep, TheProgramEndsInTimeAndTheReportListsExactlyWhatItCopiedWhole
             ASSERT_NE("", folder) << "no single report folder in " << reports;
             if (kind == KILLED) { // cut short in its first copy: nothing is whole yet
                 for (const auto& entry : fs::directory_iterator(folder))
-                    EXPECT_EQ(".part", entry.path().extension().string())
+                    EXPECT_TRUE(entry.path().extension() == ".part" ||
+                                entry.path().filename() == ".error-report")
                         << entry.path() << " looks whole";
+                // The next start removes what is left of it.
+                crashrpt::Uninstall(crashrpt::Install(nullptr, "", "", nullptr, reports));
+                EXPECT_FALSE(fs::exists(folder)) << "a report cut short is kept";
                 continue;
             }
             EXPECT_NE(std::string::npos, crash.error.find("saved in \"" + folder)) << crash.error;
@@ -423,7 +435,7 @@ TEST_P(CrashSweep, TheProgramEndsInTimeAndTheReportListsExactlyWhatItCopiedWhole
                 present.insert(entry.path().filename().string());
                 written += entry.is_regular_file() ? entry.file_size() : 0;
             }
-            std::set<std::string> listed = {"Error Report.txt"};
+            std::set<std::string> listed = {"Error Report.txt", ".error-report"};
             for (const auto& file : files) {
                 const auto note = notes.find(file.first);
                 ASSERT_NE(notes.end(), note) << file.first << " is not listed:\n" << text;

@@ -1,10 +1,10 @@
 #pragma once
 // The steps every writer of the game's own files takes, in the one place both the engine
-// (core/FileWriter, core/Utility's CreateDirectories) and the crash reporter (which sits
-// below the engine and runs them in a signal handler) reach: the game's folders are the
-// user's alone (0700); a new file is made only where nothing stands, never through a link;
-// a finished temporary file is given its name only where nothing stands, never over what was
-// put there meanwhile; everything written is written whole or the failure is said.
+// (core/FileWriter, core/AtomicFile, core/Log, core/Utility's CreateDirectories) and the layers
+// below it (the crash reporter, which runs them in a signal handler) reach: the game's folders
+// are the user's alone (0700); a new file is made only where nothing stands, never through a
+// link; a finished temporary file is given its name only where nothing stands, never over what
+// was put there meanwhile; everything written is written whole or the failure is said.
 //
 // Everything here is async-signal-safe: it allocates nothing and calls only the system.
 #include <cstddef>
@@ -45,7 +45,8 @@ int OpenNewFile(const char* path, int access, mode_t mode);
 int PlaceNewFile(const char* temporary, const char* path);
 
 // Writes all of length bytes to fd, going on after an interrupted or a short write. 0, or
-// the errno value of the refusal (EIO when the system wrote nothing and said no more).
+// the errno value of the refusal (EIO when the system wrote nothing and said no more: a write
+// that returns 0 is a refusal, never a reason to try again). The program's one write loop.
 int WriteAll(int fd, const void* bytes, std::size_t length);
 
 } // namespace ownfiles

@@ -1,4 +1,4 @@
-#include "resources/MemoryBudget.h"
+#include "core/MemoryBudget.h"
 
 #include "core/Log.h"
 
@@ -13,6 +13,7 @@ long long gLimit = MemoryBudget::kDefaultMegabytes * MemoryBudget::kMegabyte;
 long long gHeld = 0;
 long long gPeak = 0;
 long long gCharged = 0;
+long long gReserve = 0;
 MemoryBudget::Releaser gReleaser;
 // Set while the releaser runs: what it frees must not ask it again.
 bool gReleasing = false;
@@ -31,38 +32,82 @@ std::string MemoryBudget::Refusal(long long bytes, const std::string& what)
                       (gLimit / kMegabyte) % what % Megabytes(bytes));
 }
 
-std::string MemoryBudget::TryCharge(long long bytes, const std::string& what, bool makeRoom)
+namespace {
+
+// Nesting depth of ProgramsOwn scopes.
+int gProgramsOwn = 0;
+
+// Lets go of what is cached and unused until bytes more fit under limit, when they would not.
+void MakeRoomUnder(long long bytes, long long limit)
 {
-    bytes = std::max(bytes, 0LL);
-    if (gHeld + bytes > gLimit && makeRoom && gReleaser && !gReleasing) {
-        gReleasing = true;
-        try {
-            gReleaser(gHeld + bytes - gLimit);
-        } catch (...) {
-            gReleasing = false;
-            throw;
-        }
+    if (gHeld + bytes <= limit || !gReleaser || gReleasing)
+        return;
+    gReleasing = true;
+    try {
+        gReleaser(gHeld + bytes - limit);
+    } catch (...) {
         gReleasing = false;
+        throw;
     }
-    if (gHeld + bytes > gLimit)
-        return Refusal(bytes, what);
-    gCharged += bytes;
-    return std::string();
+    gReleasing = false;
+}
+
+} // namespace
+
+void MemoryBudget::Reserve(long long bytes)
+{
+    gReserve = std::max(bytes, 0LL);
+}
+
+long long MemoryBudget::GetDataLimit()
+{
+    return gLimit - std::min(gReserve, gLimit / 4);
 }
 
 void MemoryBudget::Charge(long long bytes, const std::string& what)
 {
-    const std::string refusal = TryCharge(bytes, what);
-    if (!refusal.empty())
-        MAKO_THROW(BudgetExceeded, refusal);
+    bytes = std::max(bytes, 0LL);
+    if (gProgramsOwn > 0) {
+        MakeRoomUnder(bytes, gLimit);
+        return;
+    }
+    const long long limit = GetDataLimit();
+    MakeRoomUnder(bytes, limit);
+    if (gHeld + bytes > limit)
+        MAKO_THROW(BudgetExceeded, Refusal(bytes, what));
 }
 
-void MemoryBudget::MakeRoom(long long bytes)
+void MemoryBudget::Take(long long bytes, const std::string& what)
 {
-    // Room, not a charge: what the decodes asked for in all is left as it was.
-    const long long charged = gCharged;
-    TryCharge(bytes, std::string());
-    gCharged = charged;
+    bytes = std::max(bytes, 0LL);
+    Charge(bytes, what);
+    gCharged += bytes;
+    Hold(bytes);
+}
+
+void MemoryBudget::Give(long long bytes)
+{
+    Hold(-std::max(bytes, 0LL));
+}
+
+bool MemoryBudget::Fits(long long bytes)
+{
+    return gHeld + std::max(bytes, 0LL) <= (gProgramsOwn > 0 ? gLimit : GetDataLimit());
+}
+
+MemoryBudget::ProgramsOwn::ProgramsOwn()
+{
+    ++gProgramsOwn;
+}
+
+MemoryBudget::ProgramsOwn::~ProgramsOwn()
+{
+    --gProgramsOwn;
+}
+
+bool MemoryBudget::ProgramsOwn::IsActive()
+{
+    return gProgramsOwn > 0;
 }
 
 void MemoryBudget::Hold(long long bytes)

@@ -1,4 +1,4 @@
-#include "core/MonotonicClock.h"
+#include "posix/MonotonicClock.h"
 
 #include <time.h>
 

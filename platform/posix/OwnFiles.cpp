@@ -1,4 +1,4 @@
-#include "win32/OwnFiles.h"
+#include "posix/OwnFiles.h"
 
 #include <cerrno>
 

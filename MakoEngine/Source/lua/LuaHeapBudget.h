@@ -1,0 +1,30 @@
+#pragma once
+// The Lua heap of the state that runs data scripts (level files, metadata, configuration,
+// cards: the game's one global state) is held against the one budget of what the game holds
+// (MemoryBudget), through the state's own allocator: every block it grows by is taken, every
+// block it frees given back, whoever frees it and whenever (a level table the garbage
+// collector takes long after its file ran gives its bytes back then).
+//
+// While a data script runs (a ScriptBudget is live on the state), a growth that would take
+// what is held past the budget's share for data is refused: the allocation fails, Lua raises
+// its memory error, and the script's budget names the file with the budget's sentence
+// (RefusalOf). Outside a data script the heap is the program's own (its scripts, the values
+// it keeps) and is never refused. Nothing is let go from inside the allocator: the resource
+// manager's releaser may touch the state. Main thread only.
+#include <lua.hpp>
+
+#include <string>
+
+namespace LuaHeapBudget {
+
+// Puts the counting allocator in front of the state's own; the state's bytes so far are taken
+// at once as the program's. Undo before the state is closed.
+void Install(lua_State* L);
+// Gives back what the state holds and puts its own allocator back.
+void Uninstall(lua_State* L);
+
+// The budget's text for the last growth refused, for the script's budget to name the file
+// with; "" when none was refused since the last call. Reading it clears it.
+std::string TakeRefusal();
+
+} // namespace LuaHeapBudget
