@@ -140,3 +140,5 @@ add_custom_command(
   COMMENT "Generating the asset pack: Assets/ and bumperlux.fun"
   VERBATIM)
 add_custom_target(assets ALL DEPENDS ${BB_ASSETS_STAMP})
+# What a program that reads the pack waits for (bb_run_needs).
+set_property(TARGET assets PROPERTY BB_RUN_FILE ${BB_ASSETS_STAMP})

@@ -79,15 +79,35 @@ function(bb_precompile target)
   endif()
 endfunction()
 
-# bb_run_needs(TARGET ITEM...): the programs (targets) and files TARGET runs or reads when it
-# runs are made before TARGET is linked. On its link only: its compiles wait for none of
-# them, so the build keeps every core busy while they are made.
+# bb_run_needs(TARGET ITEM...): the programs and files (targets) TARGET runs or reads when it
+# runs are made before TARGET is linked. A file is named by the custom target that makes it,
+# which names the file in its property BB_RUN_FILE. With Ninja, on TARGET's link only: its
+# compiles wait for none of them, so the build keeps every core busy while they are made.
+# Other generators know how to make a file only inside the target that makes it: TARGET then
+# depends on those targets whole. Settled once every folder is read, so an item may be a
+# target made later (the benchmarks after the tests).
 function(bb_run_needs target)
+  # A deferred call reads its arguments' variables when it runs: the names are written in.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL bb_run_needs_now ${target} ${ARGN})")
+endfunction()
+function(bb_run_needs_now target)
   foreach(item ${ARGN})
-    if(TARGET ${item})
-      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${item}>)
+    if(NOT TARGET ${item})
+      message(FATAL_ERROR "bb_run_needs: ${item} is no target (name a file by its maker)")
+    endif()
+    get_target_property(type ${item} TYPE)
+    if(type STREQUAL "UTILITY")
+      get_target_property(file ${item} BB_RUN_FILE)
+      if(NOT file)
+        message(FATAL_ERROR "bb_run_needs: the custom target ${item} names no BB_RUN_FILE")
+      endif()
     else()
-      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${item})
+      set(file $<TARGET_FILE:${item}>)
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${file})
+    if(NOT CMAKE_GENERATOR MATCHES "Ninja")
+      add_dependencies(${target} ${item})
     endif()
   endforeach()
 endfunction()

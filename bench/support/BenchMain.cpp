@@ -54,7 +54,12 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmain::CountingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // A filter that matches no benchmark measured nothing: a mistyped name is no pass.
+    if (benchmark::RunSpecifiedBenchmarks(&reporter) == 0) {
+        std::fprintf(stderr, "no benchmark matches the filter: nothing was measured\n");
+        benchmark::Shutdown();
+        return 1;
+    }
     std::string missed;
     if (reporter.Ran() > 0)
         for (const benchmain::Summary& summary : benchmain::Summaries())

@@ -1,8 +1,9 @@
 #pragma once
 // The main of every benchmark program (BenchMain.cpp): runs the benchmarks the command line
 // selects, then every summary registered here over the figures that run measured, and
-// exits 1 when a benchmark failed (SkipWithError) or a summary found a target missed, so a
-// run of the benchmarks (run_benchmarks, the check that runs each alone) fails on either.
+// exits 1 when a benchmark failed (SkipWithError), a summary found a target missed or the
+// filter matched no benchmark, so a run of the benchmarks (run_benchmarks, the check that
+// runs each alone) fails on any of them.
 #include <functional>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "support/Figure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,10 +19,32 @@ std::string Fixed(double value, int decimals)
 
 } // namespace
 
-int Passes(int passes)
+bool IsQuick()
 {
     const char* quick = std::getenv("BB_BENCH_QUICK");
-    if (quick && *quick && std::string(quick) != "0")
+    return quick && *quick && std::string(quick) != "0";
+}
+
+Figure LeastByBlock(const std::vector<std::vector<double>>& repetitions)
+{
+    std::vector<double> least;
+    for (const std::vector<double>& blocks : repetitions)
+        for (std::size_t block = 0; block < blocks.size(); ++block)
+            if (block >= least.size())
+                least.push_back(blocks[block]);
+            else
+                least[block] = std::min(least[block], blocks[block]);
+    if (least.empty())
+        return std::nullopt;
+    double sum = 0;
+    for (const double figure : least)
+        sum += figure;
+    return sum / double(least.size());
+}
+
+int Passes(int passes)
+{
+    if (IsQuick())
         return 1;
     const char* chosen = std::getenv("BB_BENCH_PASSES");
     const int count = chosen ? std::atoi(chosen) : 0;

@@ -5,6 +5,7 @@
 // calls a target met that nothing measured.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace benchfigure {
 
@@ -14,6 +15,14 @@ using Figure = std::optional<double>;
 // BB_BENCH_QUICK (the check that runs every benchmark alone, as briefly as it can); the
 // count BB_BENCH_PASSES gives, when it gives one (fewer for a profiler).
 int Passes(int passes);
+
+// Whether the environment sets BB_BENCH_QUICK.
+bool IsQuick();
+
+// The figure of a benchmark timed in blocks, over its repetitions (each the blocks' figures,
+// in order, of the same work): the mean over the blocks of each block's least figure; missing
+// when there is none.
+Figure LeastByBlock(const std::vector<std::vector<double>>& repetitions);
 
 // "1.234 ms" (with the given number of decimals), or "not measured".
 std::string Ms(const Figure& ms, int decimals = 3);

@@ -46,8 +46,12 @@ std::int64_t Rasterizer::Snap(double value)
 {
     if (!std::isfinite(value))
         value = 0.0;
-    value = std::clamp(value, -kGuardBand, kGuardBand);
-    return std::llround(value * kSubpixel);
+    // Rounds half away from zero, as llround does, without its call: the scaled value is
+    // within 2^28, so its whole part converts exactly and the part left is exact too.
+    const double scaled = std::clamp(value, -kGuardBand, kGuardBand) * kSubpixel;
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double rest = scaled - static_cast<double>(whole);
+    return whole + (rest >= 0.5) - (rest <= -0.5);
 }
 
 std::int64_t Rasterizer::FloorDiv(std::int64_t a, std::int64_t b)

@@ -10,6 +10,7 @@
 // Each cut must end the build (the level is not played), leave the live counts where they
 // were and blame nothing on the level's data.
 #include "GameFixture.h"
+#include "core/FileIdentity.h"
 
 #include "core/StopSignal.h"
 #include "core/WorkMeter.h"
@@ -157,10 +158,10 @@ TEST_F(LevelBuildCutSweep, ABuildEndedAtAnyStepFreesWhatItMade)
         std::vector<long long> at;
         for (int i = 0; i < kEvenCuts; ++i)
             at.push_back(1 + steps * i / kEvenCuts);
-        // Each seed draws the same step of a level on every run, and a different one for
-        // each level.
+        // Each seed draws the same step of a level on every run and with every compiler (the
+        // name's hash is the files' own, not the library's), and a different one for each level.
         for (unsigned seed : seeds) {
-            std::seed_seq mixed{seed, unsigned(std::hash<std::string>()(name))};
+            std::seed_seq mixed{seed, unsigned(FileIdentity::HashOf(name))};
             std::mt19937 draw(mixed);
             at.push_back(std::uniform_int_distribution<long long>(1, steps)(draw));
         }

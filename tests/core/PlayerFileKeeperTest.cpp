@@ -7,6 +7,7 @@
 #include "core/PlayerFileKeeper.h"
 #include "core/Log.h"
 #include "core/SaveTurn.h"
+#include "support/ProcessClock.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -290,11 +291,11 @@ TEST(PlayerFileKeeperRace, ACopyInsideItsTurnIsWaitedForWithinTheBudget)
     }
     {
         HeldRace race;
-        const auto start = std::chrono::steady_clock::now();
+        // B waits the budget of the wall clock, less the time it waited for a processor.
+        const UnloadedSpan waited(race.b->GetPid());
         race.b->Tell('s');
         EXPECT_EQ(Outcome(KEEPER_NO_TURN), race.b->Answer());
-        const auto waited = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(waited, std::chrono::milliseconds(SaveTurn::kPassBudgetMs + 1000));
+        EXPECT_LT(waited.Ms(), SaveTurn::kPassBudgetMs + 1000);
         EXPECT_EQ("read by both", ReadFile(race.path));
         race.a->Tell('g');
         EXPECT_EQ(Outcome(KEEPER_SAVED), race.a->Answer());

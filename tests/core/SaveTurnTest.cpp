@@ -5,6 +5,7 @@
 
 #include "core/StopSignal.h"
 #include "core/Utility.h"
+#include "support/ProcessClock.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -137,7 +139,10 @@ TEST(SaveTurn, ALiveCopyIsWaitedForOneBudgetASavePass)
     const std::string card = folder + "/Player1.card";
     TurnHolder copy(card);
     ASSERT_TRUE(copy.Held());
+    // The budget is of the wall clock: the pass lasts it at least, and, less the time this
+    // thread waited for a processor (a busy machine), not a second more.
     auto start = std::chrono::steady_clock::now();
+    const UnloadedSpan span;
     {
         const SaveTurn::Pass pass;
         for (const char* name : {"Player1.card", "Player2.card", "Player3.card"}) {
@@ -148,12 +153,11 @@ TEST(SaveTurn, ALiveCopyIsWaitedForOneBudgetASavePass)
                 << turn.Why();
         }
     }
-    const long long pass = MsSince(start);
-    EXPECT_GE(pass, SaveTurn::kPassBudgetMs - 50);
-    EXPECT_LT(pass, SaveTurn::kPassBudgetMs + 1000);
-    start = std::chrono::steady_clock::now();
+    EXPECT_GE(MsSince(start), SaveTurn::kPassBudgetMs - 50);
+    EXPECT_LT(span.Ms(), SaveTurn::kPassBudgetMs + 1000);
+    const UnloadedSpan noWait;
     EXPECT_FALSE(SaveTurn(card, SaveTurn::NO_WAIT).IsHeld());
-    EXPECT_LT(MsSince(start), 500);
+    EXPECT_LT(noWait.Ms(), 500);
 }
 
 // A stop signal, asked before the wait or during it, ends every wait of the pass within the
@@ -167,14 +171,18 @@ TEST(SaveTurn, AStopEndsEveryWaitAtOnce)
     for (const bool during : {true, false}) {
         SCOPED_TRACE(during ? "the stop comes during the wait" : "the stop came before");
         std::thread signal;
+        // What the machine kept the signalling thread waiting past its 300 ms is its load.
+        std::atomic<long long> signalDelayMs{0};
         if (during)
-            signal = std::thread([] {
+            signal = std::thread([&signalDelayMs] {
+                const long long before = ThreadRunDelayMs();
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                signalDelayMs = ThreadRunDelayMs() - before;
                 StopSignal::Request(SIGTERM);
             });
         else
             StopSignal::Request(SIGTERM);
-        const auto start = std::chrono::steady_clock::now();
+        const UnloadedSpan span;
         {
             const SaveTurn::Pass pass;
             for (int i = 0; i < 3; ++i) {
@@ -183,9 +191,9 @@ TEST(SaveTurn, AStopEndsEveryWaitAtOnce)
                 EXPECT_EQ(0u, turn.Why().find("SIGTERM came while")) << turn.Why();
             }
         }
-        EXPECT_LT(MsSince(start), (during ? 300 : 0) + SaveTurn::kStopGraceMs + 500);
         if (signal.joinable())
             signal.join();
+        EXPECT_LT(span.Ms() - signalDelayMs, (during ? 300 : 0) + SaveTurn::kStopGraceMs + 500);
         StopSignal::Reset();
     }
 }

@@ -3,6 +3,7 @@
 #include "debugger/DebugHello.h"
 #include "debugger/LuaNetworkServerImpl.h"
 #include "support/NetworkOfItsOwn.h"
+#include "support/ProcessClock.h"
 #include "support/TempHome.h"
 #include "support/engine/DebugTestClient.h"
 #include "support/engine/LogCapture.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 using bbtest::DebugTestClient;
+using bbtest::UnloadedSpan;
 
 namespace {
 struct Received
@@ -294,17 +296,19 @@ int CountOpenFiles()
 }
 
 // Polls the server, keeping the longest poll: it runs once per 32 ms pass of the game, so
-// no client may hold it up.
+// no client may hold it up. A poll that waited on a client would wait out the client's time
+// limit of the wall clock: each poll is timed by it, less what this thread waited for a
+// processor (a busy machine).
 struct TimedPoll
 {
     LuaNetworkServerImpl& server;
-    std::chrono::steady_clock::duration longest{};
+    long long longestMs = 0;
     int polls = 0;
     void operator()()
     {
-        const auto start = std::chrono::steady_clock::now();
+        const UnloadedSpan span;
         server.Poll();
-        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        longestMs = std::max(longestMs, span.Ms());
         ++polls;
     }
 };
@@ -354,11 +358,9 @@ TEST_F(ServerTest, ClientsNobodyReadsAreClosedAndLeaveNoOpenFiles)
     EXPECT_TRUE(pump.WaitFor([&] { return m_Server.GetPendingHandshakeCount() == 0; }));
     EXPECT_TRUE(m_Server.GetConnectionNames().empty());
     EXPECT_EQ(before, CountOpenFiles());
-    // No poll waits on a client: one that did would wait out the client's time limit, a
-    // span no busy machine stretches a poll of a few sockets to.
-    const double longestMs = std::chrono::duration<double, std::milli>(poll.longest).count();
-    std::printf("the longest of %d polls took %.1f ms\n", poll.polls, longestMs);
-    EXPECT_LT(longestMs, LuaNetworkServerImpl::HANDSHAKE_TIME_LIMIT_MS);
+    // No poll waits on a client: one that did would wait out the client's time limit.
+    std::printf("the longest of %d polls took %lld ms\n", poll.polls, poll.longestMs);
+    EXPECT_LT(poll.longestMs, LuaNetworkServerImpl::HANDSHAKE_TIME_LIMIT_MS);
 
     // A debugger that came and went leaves nothing open either.
     {

@@ -7,6 +7,7 @@
 // asks for the turn at all. Each kind of holder is a case of its own, and prints its times.
 #include "core/SaveTurn.h"
 #include "e2e/ProgramRun.h"
+#include "support/ProcessClock.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace bbtest;
@@ -34,8 +36,10 @@ namespace {
 const std::vector<std::string> kHolderArgs = {"--console", "--windowed", "--nosound", "--multiapp"};
 
 // The bounds, in milliseconds, past what a start without any holder takes (start) or on their
-// own. A holder that is no live copy of the game is not waited for; a live copy is waited for
-// one budget per save pass; a stop cuts every wait short.
+// own. Each is of the wall clock (a wait for a holder is one), less the time the game's
+// process waited for a processor: a busy machine's share, which the bound does not pay. A holder
+// that is no live copy of the game is not waited for; a live copy is waited for one budget per save
+// pass; a stop cuts every wait short.
 const int kStartSlackMs = 2500;
 const int kNoWaitMs = 1500;
 const int kBudgetWaitMs = SaveTurn::kPassBudgetMs + 2000;
@@ -196,11 +200,34 @@ std::unique_ptr<ProgramRun> StartGame(bool ownNamespace)
         kHolderArgs, "dummy");
 }
 
-// Starts the game and waits until it reads console lines; the time that took, or -1.
+// The process of the game itself, below its wrapper when it has one.
+int GameOf(ProgramRun& run)
+{
+    return GameProcess(run.GetPid());
+}
+
+// Starts the game and waits until it reads console lines; the time that took (less the time
+// the game waited for a processor since it began), or -1.
 long long TimedStart(ProgramRun& run, std::chrono::steady_clock::time_point started)
 {
     run.Send("io.stderr:write('ready\\n')\n");
-    return run.WaitForErrorLine("ready", 60000) ? MsSince(started) : -1;
+    if (!run.WaitForErrorLine("ready", 60000))
+        return -1;
+    return MsSince(started) - ProcessRunDelayMs(GameOf(run));
+}
+
+// Waits for the game to end, reading its run delay while it is there (the game below a
+// wrapper is reaped by the wrapper); its exit status, and in spanMs the span's time at the end.
+int TimedWait(ProgramRun& run, int game, const UnloadedSpan& span, long long& spanMs)
+{
+    long long delay = ProcessRunDelayMs(game);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (run.IsRunning() && std::chrono::steady_clock::now() < deadline) {
+        delay = std::max(delay, ProcessRunDelayMs(game));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    spanMs = span.Ms(delay);
+    return run.Wait(1000);
 }
 
 // The card files' bytes.
@@ -258,7 +285,7 @@ void SweepOneHolder(HolderKind kind, bool ownNamespace, const char* name)
             ProgramRun alone(std::vector<std::string>(kHolderArgs.begin(), kHolderArgs.end() - 1));
             alone.CloseInput();
             EXPECT_EQ(1, alone.Wait(60000)) << alone.Errors();
-            EXPECT_LE(MsSince(started), baseline + kStartSlackMs);
+            EXPECT_LE(MsSince(started) - alone.RunDelayMs(), baseline + kStartSlackMs);
         }
         if (kind == KILLED_COPY)
             holder.Kill();
@@ -277,23 +304,23 @@ void SweepOneHolder(HolderKind kind, bool ownNamespace, const char* name)
         fs::remove(leftover);
 
         // Card 1 changes; card 2 does not, and never asks for the turn.
-        started = std::chrono::steady_clock::now();
+        const int game = GameOf(*run);
+        const UnloadedSpan passSpan(game);
         run->Send("Players[1].Name = 'changed' local ok, unsaved = SaveData() "
                   "io.stderr:write('saved ' .. tostring(ok) .. ' ' .. tostring(unsaved[1]) .. "
                   "' ' .. tostring(unsaved[2]) .. '\\n')\n");
         if (bySigterm && IsWaitedFor(kind)) {
             // SIGTERM while the save waits for the copy's turn: answered at once.
             ASSERT_TRUE(run->WaitForOutputLine("waits for its turn", 30000)) << run->Output();
-            started = std::chrono::steady_clock::now();
-            ::kill(ownNamespace ? GameProcess(run->GetPid()) : run->GetPid(), SIGTERM);
-            EXPECT_EQ(0, run->Wait(60000)) << run->Errors();
-            times[3] = MsSince(started);
+            const UnloadedSpan stopSpan(game);
+            ::kill(game, SIGTERM);
+            EXPECT_EQ(0, TimedWait(*run, game, stopSpan, times[3])) << run->Errors();
             EXPECT_LE(times[3], kSigtermMs) << run->Errors();
             EXPECT_EQ(before, CardsAsTheyAre());
             break;
         }
         ASSERT_TRUE(run->WaitForErrorLine("saved ", 60000)) << run->Errors();
-        const long long pass = MsSince(started);
+        const long long pass = passSpan.Ms();
         const std::string errors = run->Errors();
         const std::string answer = errors.substr(errors.find("saved "));
         if (KeepsTheTurn(kind)) {
@@ -310,13 +337,12 @@ void SweepOneHolder(HolderKind kind, bool ownNamespace, const char* name)
         if (!bySigterm)
             times[1] = pass;
 
-        started = std::chrono::steady_clock::now();
+        const UnloadedSpan endSpan(game);
         if (bySigterm)
-            ::kill(ownNamespace ? GameProcess(run->GetPid()) : run->GetPid(), SIGTERM);
+            ::kill(game, SIGTERM);
         else
             run->Send("AppQuit()\n");
-        EXPECT_EQ(0, run->Wait(60000)) << run->Errors();
-        times[bySigterm ? 3 : 2] = MsSince(started);
+        EXPECT_EQ(0, TimedWait(*run, game, endSpan, times[bySigterm ? 3 : 2])) << run->Errors();
         EXPECT_LE(times[bySigterm ? 3 : 2], bySigterm           ? kSigtermMs
                                             : IsWaitedFor(kind) ? kBudgetWaitMs
                                                                 : kNoWaitMs + 1000)

@@ -1,11 +1,13 @@
 #include "e2e/ProgramRun.h"
 
+#include "support/ProcessClock.h"
 #include "support/TempHome.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -184,16 +186,31 @@ int ProgramRun::Wait(int timeoutMs)
         return -1;
     WaitForEnd(timeoutMs);
     int status = 0;
-    const bool ended = waitpid(m_Pid, &status, WNOHANG) == m_Pid;
+    // Its run delay is read before it is reaped; its processor time as it is reaped.
+    m_EndRunDelayMs = ProcessRunDelayMs(m_Pid);
+    rusage usage{};
+    const bool ended = wait4(m_Pid, &status, WNOHANG, &usage) == m_Pid;
     if (!ended) {
         kill(m_Pid, SIGKILL);
-        waitpid(m_Pid, &status, 0);
+        wait4(m_Pid, &status, 0, &usage);
     }
+    m_EndProcessorMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
     m_Pid = -1;
     if (m_PidFd >= 0)
         close(m_PidFd);
     m_PidFd = -1;
     return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+long long ProgramRun::ProcessorMs() const
+{
+    return m_Pid > 0 ? bbtest::ProcessorMs(m_Pid) : m_EndProcessorMs;
+}
+
+long long ProgramRun::RunDelayMs() const
+{
+    return m_Pid > 0 ? ProcessRunDelayMs(m_Pid) : m_EndRunDelayMs;
 }
 
 void ProgramRun::Signal(int signalNumber)

@@ -58,6 +58,12 @@ public:
     bool IsRunning() const { return !HasEnded(); }
     // Sends the program a signal (nothing once it has been waited for).
     void Signal(int signalNumber);
+    // Milliseconds of processor time the program has used (its threads and the children it
+    // waited for), and that its main thread waited for a processor it could have run on: read
+    // while it runs, else as they were when it ended (support/ProcessClock.h). A stop's answer
+    // is work the first measures; a wait, the wall clock less the second.
+    long long ProcessorMs() const;
+    long long RunDelayMs() const;
     // How many files the program has open (entries of /proc/<pid>/fd); -1 when unknown.
     int CountOpenFiles() const;
 
@@ -68,6 +74,8 @@ private:
     int m_Pid = -1;
     int m_PidFd = -1; // readable once the program has ended; -1 where the system has none
     int m_Input = -1;
+    long long m_EndProcessorMs = -1;
+    long long m_EndRunDelayMs = 0;
     std::string m_OutPath;
     std::string m_ErrPath;
 

@@ -6,6 +6,7 @@
 #include "core/SaveTurn.h"
 #include "debugger/DebugHello.h"
 #include "e2e/ProgramRun.h"
+#include "support/ProcessClock.h"
 #include "support/TempHome.h"
 #include "support/engine/DebugTestClient.h"
 
@@ -135,17 +136,16 @@ TEST(ScriptDebugger, TheStartNeverWaitsForAnotherCopysTurnToSave)
     ASSERT_EQ(static_cast<ssize_t>(record.size()), ::pwrite(fd, record.data(), record.size(), 0));
     {
         ProgramRun run({"--console", "--windowed", "--nosound", "--luadebugport", "0"});
-        // A wait for the turn would last the whole budget; the debugger's start takes a
-        // fraction of it.
+        // A wait for the turn would last the whole budget of the wall clock; the debugger's
+        // start takes a fraction of it, less the time the game waited for a processor.
         ASSERT_TRUE(run.WaitForLogLine("Starting the Lua debugger.", kGameWaitMs)) << run.Errors();
-        const auto starting = std::chrono::steady_clock::now();
+        const UnloadedSpan starting(run.GetPid());
         ASSERT_NE(0, ListeningPort(run)) << run.Errors();
-        const auto listening = std::chrono::steady_clock::now();
-        EXPECT_LT(listening - starting, std::chrono::milliseconds(SaveTurn::kPassBudgetMs / 2));
+        EXPECT_LT(starting.Ms(), SaveTurn::kPassBudgetMs / 2);
+        const UnloadedSpan listening(run.GetPid());
         run.Send("io.stderr:write('answered\\n')\n");
         ASSERT_TRUE(run.WaitForErrorLine("answered", kGameWaitMs)) << run.Errors();
-        EXPECT_LT(std::chrono::steady_clock::now() - listening,
-                  std::chrono::milliseconds(SaveTurn::kPassBudgetMs));
+        EXPECT_LT(listening.Ms(), SaveTurn::kPassBudgetMs);
         EXPECT_EQ(std::string::npos, ReadFile(GameLogPath()).find("waits for its turn"))
             << ReadFile(GameLogPath());
         EXPECT_EQ(listed, ReadFile(list));

@@ -2,13 +2,16 @@
 // in a loop through the game's own save functions and is killed at a random moment; after
 // every kill each card and the configuration must exist, hold something and load through
 // the game's own loaders. BB_KILL_TRIALS sets the number of kills (40 by default; `make
-// faults` runs 200), BB_KILL_SEED the seed of the moments; the tally is printed.
+// faults` runs 200), BB_KILL_SEED the seed of the moments; the tally is printed. A moment is
+// counted in the child's steps (its stops at the entry and the exit of each system call,
+// traced), not in time: a seed replays the same kills on any machine, however busy.
 #include "core/AtomicFile.h"
 #include "faults/SaveFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,14 +29,43 @@ unsigned long EnvNumber(const char* name, unsigned long fallback)
     return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
 }
 
+// The steps a round of saves takes in the child, and the most a kill waits for.
+constexpr long kStepsARound = 180;
+constexpr long kMostSteps = 3 * kStepsARound;
+
+// Lets the traced child, stopped by itself after its first whole round, run `count` steps
+// (stops at a system call's entry or exit), then kills it there; false when it did not come
+// to that first stop.
+bool KillAfter(pid_t child, long count)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status) ||
+        WSTOPSIG(status) != SIGSTOP) {
+        ::kill(child, SIGKILL);
+        return false;
+    }
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int pass = 0; // a signal the child got on its way is passed on
+    for (long step = 0; step < count; ++step) {
+        if (::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(long(pass))) != 0 ||
+            ::waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
+            break;
+        pass = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+    }
+    ::kill(child, SIGKILL);
+    return true;
+}
+
 class KillTrialTest : public SaveFixture
 {
 protected:
     // Saves forever with contents that change every round and grow now and then, so that
-    // kills land in every part of a save; writes a byte to `saved` once the first round is
-    // whole. Runs in the child; never returns.
-    [[noreturn]] void SaveForever(int saved)
+    // kills land in every part of a save; traced by its parent, it stops itself once the
+    // first round is whole. Runs in the child; never returns.
+    [[noreturn]] void SaveForever()
     {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(4);
         int devNull = ::open("/dev/null", O_WRONLY);
         ::dup2(devNull, STDOUT_FILENO); // the log echoes every save
         for (int round = 1;; ++round) {
@@ -45,8 +77,8 @@ protected:
                 n + " Config['trial.padding'] = string.rep('p', " + n + " % 3001)");
             m_IO->SaveAllPlayerData();
             m_Config->Write(m_ConfigPath);
-            if (round == 1 && ::write(saved, "s", 1) != 1)
-                ::_exit(3);
+            if (round == 1)
+                ::raise(SIGSTOP);
         }
     }
 };
@@ -58,10 +90,10 @@ TEST_F(KillTrialTest, EverySaveKilledAtRandomLeavesWholeFilesThatLoad)
     const unsigned long trials = EnvNumber("BB_KILL_TRIALS", 40);
     const unsigned long seed = EnvNumber("BB_KILL_SEED", 20261207);
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
-    // Up to 150 ms after the first whole round of saves (however long a busy machine takes to
-    // start the child): a round (four cards and the configuration, each synced) takes tens of
-    // milliseconds, so the kills fall in every part of the next few rounds.
-    std::uniform_int_distribution<int> delayMicroseconds(0, 150000);
+    // Up to kMostSteps after the first whole round of saves: a round (four cards and the
+    // configuration, each synced) takes about kStepsARound, so the kills fall in every part of
+    // the next few rounds.
+    std::uniform_int_distribution<long> steps(0, kMostSteps);
 
     m_IO->LoadAllPlayerData(true);
     ASSERT_EQ(0, m_IO->SaveAllPlayerData());
@@ -75,18 +107,11 @@ TEST_F(KillTrialTest, EverySaveKilledAtRandomLeavesWholeFilesThatLoad)
         Run("Config['trial.round'] = 0");
         m_Config->Write(m_ConfigPath);
         std::fflush(stdout);
-        int saved[2];
-        ASSERT_EQ(0, ::pipe(saved));
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
-            SaveForever(saved[1]);
-        ::close(saved[1]);
-        char byte = 0;
-        EXPECT_EQ(1, ::read(saved[0], &byte, 1)) << "trial " << trial << ": no whole round";
-        ::close(saved[0]);
-        ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
-        ::kill(child, SIGKILL);
+            SaveForever();
+        EXPECT_TRUE(KillAfter(child, steps(random))) << "trial " << trial << ": no whole round";
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "trial " << trial;

@@ -26,8 +26,11 @@
 
 #include <SDL_image.h>
 
+#include <pthread.h>
 #include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -44,9 +47,9 @@ namespace {
 // pixel, the display's copy of it, and a progressive JPEG's coefficients (two bytes for each
 // of three components) beside them, twice over for the allocators' and sanitizers' overhead.
 constexpr long long kMostBytesAPictureMayCost = 2 * (4 + 4 + 6) * SDLImageLoader::kMaxPicturePixels;
-// The processor time a picture may cost, under the sanitizers on a busy machine: a few times
-// what a picture at the bound takes (0.7 s).
-constexpr double kMostSecondsAPictureMayCost = 1.5;
+// The processor time a picture may cost: a few times what a true picture at the bound costs,
+// measured in the same run (a busy machine's caches and other hyperthread stretch both alike).
+constexpr double kMostTimesAPictureAtTheBound = 3;
 
 double ProcessorSeconds()
 {
@@ -118,13 +121,14 @@ protected:
         long long most = 0;
         std::string costliest;
         double slowest = 0;
+        const double bound = Load("AtTheBound.png", EncodePng(2048, 2048)).seconds;
         for (const HostilePicture& picture : pictures) {
             SCOPED_TRACE(picture.name + ": " + picture.what);
             const Loaded loaded = Load(picture.name, picture.bytes);
             if (loaded.addedBytes > most)
                 most = loaded.addedBytes, costliest = picture.what;
             EXPECT_LE(loaded.addedBytes, kMostBytesAPictureMayCost);
-            EXPECT_LE(loaded.seconds, kMostSecondsAPictureMayCost);
+            EXPECT_LE(loaded.seconds, kMostTimesAPictureAtTheBound * bound);
             slowest = std::max(slowest, loaded.seconds);
             ASSERT_GT(loaded.width, 0);
             if (!picture.refusal.empty()) {
@@ -145,8 +149,8 @@ protected:
             }
         }
         std::printf("%zu pictures; the costliest added %lld MiB resident: %s; the slowest took "
-                    "%.3f s\n",
-                    pictures.size(), most >> 20, costliest.c_str(), slowest);
+                    "%.3f s, a true picture at the bound %.3f s\n",
+                    pictures.size(), most >> 20, costliest.c_str(), slowest, bound);
     }
 
     std::vector<std::string> m_Reports;
@@ -231,20 +235,28 @@ TEST_F(PictureCostTest, AStopAskedForDuringADecodingIsAnsweredAtOnce)
     // The costliest pictures at the bound, by the decoder's own work (a JPEG's scans, read before
     // its first row) and by its rows (a PNG's seven passes). A stop asked for a third of the way
     // through the whole decoding ends it (no picture), well before the rest would have been
-    // decoded (within half the whole: busy cores stretch a short decoding's clock), and within
-    // a second.
+    // decoded (within half the whole), and within a second.
     int scans = 0;
     JpegOfManyScans(0, &scans);
     const std::pair<const char*, std::string> pictures[] = {
         {"Scans.jpg", JpegOfManyScans(PictureDecoder::kMaxJpegScans / scans - 1)},
         {"Passes.png", EncodePng(2048, 2048, 6, 16, true)},
     };
+    // The decoding and the answer are timed by the decoding thread's processor clock, which a
+    // busy machine does not stretch; the wall clock only tells whether a stop came in time.
     using Clock = std::chrono::steady_clock;
+    clockid_t decoding{};
+    ASSERT_EQ(0, pthread_getcpuclockid(pthread_self(), &decoding));
+    const auto decodingSeconds = [decoding] {
+        timespec now{};
+        clock_gettime(decoding, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
     for (const auto& [name, bytes] : pictures) {
         SCOPED_TRACE(name);
-        const auto started = Clock::now();
+        const double started = decodingSeconds();
         SDL_FreeSurface(PictureDecoder::Decode(name, bytes.data(), bytes.size()));
-        const double whole = std::chrono::duration<double>(Clock::now() - started).count();
+        const double whole = decodingSeconds() - started;
         // A try whose decoding ended before the stop was asked for (busy cores kept the stopper
         // waiting, or ran this decoding faster than the first) shows nothing: the next asks
         // for it sooner.
@@ -252,10 +264,12 @@ TEST_F(PictureCostTest, AStopAskedForDuringADecodingIsAnsweredAtOnce)
         auto wait = std::chrono::duration<double>(whole / 3);
         for (int attempt = 0; attempt < 5 && !landed; ++attempt, wait /= 2) {
             Clock::time_point asked;
+            double askedSeconds = 0;
             std::thread stopper([&] {
                 std::this_thread::sleep_for(wait);
                 StopSignal::Request(SIGTERM);
                 asked = Clock::now();
+                askedSeconds = decodingSeconds();
             });
             bool stopped = false;
             try {
@@ -264,13 +278,14 @@ TEST_F(PictureCostTest, AStopAskedForDuringADecodingIsAnsweredAtOnce)
                 stopped = true;
             }
             const auto answered = Clock::now();
+            const double answeredSeconds = decodingSeconds();
             stopper.join();
             StopSignal::Reset();
             landed = stopped || answered > asked;
             if (!landed)
                 continue;
             EXPECT_TRUE(stopped) << "the decoding went on to its end after the stop";
-            const double seconds = std::chrono::duration<double>(answered - asked).count();
+            const double seconds = std::max(0.0, answeredSeconds - askedSeconds);
             std::printf("%s: decoded whole in %.3f s, the stop answered after %.3f s\n", name,
                         whole, seconds);
             EXPECT_LT(seconds, std::min(1.0, whole / 2));

@@ -3,6 +3,7 @@
 // primitives are drawn twice over the same background, and the two targets must agree
 // pixel for pixel.
 #include "DDrawFixture.h"
+#include "ddraw/Rasterizer.h"
 
 #include <cmath>
 #include <functional>
@@ -424,6 +425,12 @@ TEST_F(FastDrawingTest, RandomQuadsInRandomStatesMatch)
 TEST_F(FastDrawingTest, FreeTrianglesInRandomStatesMatch)
 {
     Random random(5);
+    // Vertices snap to the subpixel grid half away from zero, each half of a step included.
+    Random values(9);
+    const double step = 1 << ddrawx::Rasterizer::kSubpixelBits;
+    for (int k = -5000; k <= 5000; ++k)
+        for (const double x : {k / step / 2, k * 100.37, double(values.Real(-200, 200))})
+            ASSERT_EQ(std::llround(x * step), ddrawx::Rasterizer::Snap(x)) << x;
     MakeRandomTextures(random);
     for (int n = 0; n < 200; ++n) {
         const bool common = random.Chance(40);
