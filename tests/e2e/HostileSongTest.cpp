@@ -93,18 +93,24 @@ TEST(HostileSong, AnEndlessSongLeavesTheQuitAndSigtermAnsweredWithinASecond)
         std::unique_ptr<ProgramRun> run = PlayLevelWithSong(FolderWithSong(home, song));
         peak = std::max(peak, PeakResidentKb(run->GetPid()));
         // The second runs from the signal sent, or from the game's answer that it runs the
-        // quit (the console is read once a pass: the pass's wait is not the quit's).
+        // quit (the console is read once a pass: the pass's wait is not the quit's), less the
+        // time the game's main thread waited for a processor (a busy machine).
         Clock::time_point asked = Clock::now();
+        long long delayAsked = run->RunDelayMs();
         if (bySignal) {
             run->Signal(SIGTERM);
         } else {
             run->Send("io.stderr:write('answer quit\\n') AppQuit()\n");
             EXPECT_TRUE(run->WaitForErrorLine("answer quit", 5000)) << "the console did not answer";
             asked = Clock::now();
+            delayAsked = run->RunDelayMs();
         }
-        EXPECT_EQ(0, run->Wait(1000)) << CrashReports();
+        EXPECT_EQ(0, run->Wait(60000)) << CrashReports();
         const long ms = long(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count());
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count() -
+            (run->RunDelayMs() - delayAsked));
+        EXPECT_LT(ms, 1000)
+            << "ms from the request to the exit, less the game's wait for a processor";
         slowestMs = std::max(slowestMs, ms);
         EXPECT_EQ("", Unasked(run->Errors()));
         EXPECT_EQ("", CrashReports());
