@@ -75,19 +75,8 @@ public:
     // A decimal number, padded with zeros to width digits.
     Text& Number(unsigned long value, int width = 1)
     {
-        char digits[24];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value && n < 20);
-        while (n < width && n < 20)
-            digits[n++] = '0';
-        char text[24];
-        for (int i = 0; i < n; ++i)
-            text[i] = digits[n - 1 - i];
-        text[n] = '\0';
-        return Add(text);
+        char text[kDecimalSize];
+        return Add(Decimal(value, width, text));
     }
     Text& Hex(std::uintptr_t value)
     {

@@ -35,19 +35,8 @@ void Append(char* folder, std::size_t size, std::size_t& length, const char* tex
 void AppendNumber(char* folder, std::size_t size, std::size_t& length, unsigned long value,
                   int width)
 {
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value && n < 20);
-    while (n < width)
-        digits[n++] = '0';
-    char text[24];
-    for (int i = 0; i < n; ++i)
-        text[i] = digits[n - 1 - i];
-    text[n] = '\0';
-    Append(folder, size, length, text);
+    char text[kDecimalSize];
+    Append(folder, size, length, Decimal(value, width, text));
 }
 
 // The number of the digits at text[0..count), or -1 when any is no digit.
@@ -132,6 +121,22 @@ void RemoveReport(const fs::path& path)
 }
 
 } // namespace
+
+const char* Decimal(unsigned long value, int width, char (&text)[kDecimalSize])
+{
+    char digits[kDecimalSize];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value && n < 20);
+    while (n < width && n < 20)
+        digits[n++] = '0';
+    for (int i = 0; i < n; ++i)
+        text[i] = digits[n - 1 - i];
+    text[n] = '\0';
+    return text;
+}
 
 int MakeReportFolder(const char* parent, const std::tm& now, char* folder, std::size_t size)
 {

@@ -22,6 +22,11 @@ namespace crashrpt {
 constexpr const char* kMarkerName = ".error-report";
 constexpr const char* kMarkerText = "An error report of the program's; it removes the oldest.\n";
 
+// value in decimal, padded with zeros to width digits (at most 20), written into text: for
+// code that may not allocate (the signal handler). Answers text.
+constexpr int kDecimalSize = 24;
+const char* Decimal(unsigned long value, int width, char (&text)[kDecimalSize]);
+
 // Makes every folder on the way to parent, then a new report folder in it named after now (a
 // civil time) and copies its path into folder (size bytes). 0, or the errno value of the
 // failure. Async-signal-safe.
