@@ -4,6 +4,7 @@
 #include "ContactSheet.h"
 #include "LevelCheck.h"
 
+#include "core/DataRange.h"
 #include "core/Exception.h"
 #include "core/FileWriter.h"
 #include "core/Log.h"
@@ -47,6 +48,9 @@ const char* const kUsage =
     "  --sheet OUT.png  also write the contact sheet: every level's first frame after the\n"
     "                   drop, five across, in LevelOrder order\n"
     "  --log FILE       write the engine's log there (default: discarded)\n"
+    "  --ranges         print the range of every number a level, a brick or a motion reads\n"
+    "                   (\"<owner> <key>: <low> to <high>\"), the one table the game holds\n"
+    "                   them to and names a value outside of, and stop\n"
     "  --budget MB      the budget for what the game holds decoded (the configuration's\n"
     "                   memory_budget_mb; default %lld): each level's most and the pack's\n"
     "                   whole are reported against it, as lines \"budget: ...\"\n"
@@ -73,6 +77,13 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
+            return 0;
+        }
+        if (arg == "--ranges") {
+            for (const DataRange::Declared& range : DataRange::Table())
+                std::printf("%s %s%s: %s to %s\n", range.owner.c_str(), range.key.c_str(),
+                            range.pair ? "[1], [2]" : "", DataRange::Text(range.low).c_str(),
+                            DataRange::Text(range.high).c_str());
             return 0;
         }
         if ((arg == "--sheet" || arg == "--log") && i + 1 < argc) {

@@ -11,7 +11,7 @@
 //   fieldsweep [--seeds N | --seeds FIRST-LAST] [--levels Name,Name,...]
 //              [--without key] [--limit passes]
 //   fieldsweep --values all [--seeds N] [--limit passes]
-//   fieldsweep --combinations DRAWN [--draw SEED] [--part K/N] [--seeds N] [--limit passes]
+//   fieldsweep --combinations DRAWN|all [--draw SEED] [--part K/N] [--seeds N] [--limit passes]
 //
 // --without clears that key of each level's table before its games (for instance
 // "gravity"), and puts it back after. BB_TEST_ASSET_PACK names the asset pack.
@@ -31,7 +31,11 @@
 // first the cases a search found (kCaseEdges), each alone; then the least ball speeds with
 // each wind and pull, each bounce boost at its top with each ball size, each motion of the
 // brick field (at its top fall rate or step) with each speed, then DRAWN triples of edges
-// from three different groups, drawn with SEED (88 unless given; printed). Every game must
+// from three different groups, drawn with SEED (88 unless given; printed), each with an end
+// of a declared range (DataRange::Table: every range a level, a ball start, a brick or a
+// motion is read with) dealt from the shuffled table; "all" draws a triple for each end, so
+// every end of every range the readers hold is played. A case may play a second game right
+// after its first (AGAIN), which nothing of the first may reach. Every game must
 // be won or lost within the pass limit, with no stretch of play without a step longer than
 // the stall rule allows and no ball outside the field. Printed per combination: the games
 // won, lost, escaped and others, the most passes a game took, and the keys the game reported
@@ -43,6 +47,7 @@
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/FieldWatch.h"
 #include "autoplay/GameOutcome.h"
+#include "core/DataRange.h"
 #include "core/DataReport.h"
 #include "core/Random.h"
 #include "field/Ball.h"
@@ -416,7 +421,7 @@ const char kCombinationLevel[] = R"lua(Levels.CombinationSweep = {
     ballStarts = { { position = { 300, 300 }, velocity = { 0, 150 } } },
 }
 local L = Levels.CombinationSweep
-SIZES, SUBSTANCE, CORONA, BALLS = nil, nil, nil, nil
+SIZES, SUBSTANCE, CORONA, BALLS, AGAIN = nil, nil, nil, nil, nil
 )lua";
 const char kFinish[] = R"lua(for i, size in ipairs(SIZES or {}) do
     table.insert(L.compiledBricks, { resource = "RedBrick", position = { 6 * i, 12 },
@@ -545,6 +550,12 @@ const Edge kCaseEdges[] = {
      "for i, at in ipairs({ { 15, 13 }, { 16, 13 }, { 17, 13 }, { 15, 14 }, { 17, 14 }, "
      "{ 15, 15 }, { 16, 15 }, { 17, 15 } }) do table.insert(L.compiledBricks, { resource = "
      "'RedBrick', position = at, strength = -1 }) end"},
+    {"won while a hopper holds a ball, then a slow game",
+     "L.compiledBricks = { { resource = 'RedBrick', position = { 5, 23 } }, { resource = "
+     "'BallHopperBrick', position = { 10, 16 }, groupID = 1, ballHopperRequirement = 1, "
+     "releaseBallTimerLength = 60 } } L.ballStarts = { { position = { 304, 290 }, velocity = "
+     "{ 0, -300 } }, { position = { 144, 300 }, velocity = { 0, 150 } } } "
+     "AGAIN = 'L.minBallSpeed = 50 L.maxBallSpeed = 50 L.maxBallOrdinarySpeed = 50'"},
     {"every brick splits at top speeds",
      "L.minLiveBalls = 6 L.minBallSpeed = 2400 L.maxBallSpeed = 2400 "
      "L.maxBallOrdinarySpeed = 2400 "
@@ -559,6 +570,65 @@ struct EdgeGroup
 template <std::size_t N> EdgeGroup GroupOf(const Edge (&edges)[N])
 {
     return {edges, N};
+}
+
+// ---- The table's edges: the ends of every range a reader declared (DataRange::Table) ----
+
+// The table of a level that a dotted key ("wind.strength") sets, as a case starts it.
+const std::map<std::string, std::string> kLevelTables = {
+    {"wind", "{ strength = 30, direction = { 1, 0 } }"},
+    {"gravity", "{ strength = 60, direction = { 0, 1 } }"},
+    {"progressive", "{ thresholdLines = 12, stopY = 120, stepSize = 16, rate = 2 }"},
+    {"timeAttack", "{ fallRate = 0.05, maxFallRate = 0.2, thresholdLines = 25, stopY = 300, "
+                   "endDestroy = true }"},
+};
+
+// The Lua that sets a declared range's key to `value`, by its owner; "" for an owner or a
+// level table not named here, which fails the sweep: a reader's new ranges are never skipped.
+std::string SetterOf(const DataRange::Declared& range, const std::string& value)
+{
+    const std::string v = range.pair ? "{ " + value + ", " + value + " }" : value;
+    if (range.owner == "level") {
+        const std::size_t dot = range.key.find('.');
+        if (dot == std::string::npos)
+            return "L['" + range.key + "'] = " + v;
+        const std::string table = range.key.substr(0, dot);
+        const auto base = kLevelTables.find(table);
+        if (base == kLevelTables.end())
+            return std::string();
+        return "L." + table + " = L." + table + " or " + base->second + " L." + table + "['" +
+               range.key.substr(dot + 1) + "'] = " + v;
+    }
+    if (range.owner == "ballStart")
+        return "L.ballStarts[1]['" + range.key + "'] = " + v;
+    const std::string set = range.key + " = " + v;
+    if (range.owner == "Brick")
+        return "table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = { 9, "
+               "16 }, " +
+               set + " })";
+    if (range.owner == "Motion")
+        return "L.compiledBricks[5].motion = { class = 'MotionRelative', destination = { 0, 40 "
+               "}, speed = 2, " +
+               set + " }";
+    return std::string();
+}
+
+// Both ends of every declared range, each an edge of its own (names and Lua kept here).
+const std::vector<Edge>& TableEdges()
+{
+    static std::vector<std::string> texts;
+    static std::vector<Edge> edges;
+    if (!edges.empty())
+        return edges;
+    for (const DataRange::Declared& range : DataRange::Table())
+        for (const double end : {range.low, range.high}) {
+            const std::string value = DataRange::Text(end);
+            texts.push_back(range.owner + " " + range.key + " " + value);
+            texts.push_back(SetterOf(range, value));
+        }
+    for (std::size_t i = 0; i < texts.size(); i += 2)
+        edges.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+    return edges;
 }
 
 // The combinations played: the cases alone, every pair the groups are known to meet in (the least
@@ -582,6 +652,11 @@ std::vector<std::vector<const Edge*>> Combinations(int drawn, unsigned seed)
     pairs(motions, speeds, 0, motions.count - 1);
     const EdgeGroup groups[] = {speeds, pulls, boosts, sizes, motions};
     std::mt19937 draw(seed);
+    // Each triple also plays an end of a declared range, dealt from the shuffled table.
+    std::vector<const Edge*> deck;
+    for (const Edge& edge : TableEdges())
+        deck.push_back(&edge);
+    std::shuffle(deck.begin(), deck.end(), draw);
     for (int n = 0; n < drawn; ++n) {
         std::vector<std::size_t> order = {0, 1, 2, 3, 4};
         std::shuffle(order.begin(), order.end(), draw);
@@ -590,6 +665,8 @@ std::vector<std::vector<const Edge*>> Combinations(int drawn, unsigned seed)
             const EdgeGroup& group = groups[order[k]];
             triple.push_back(&group.edges[draw() % group.count]);
         }
+        if (!deck.empty())
+            triple.push_back(deck[std::size_t(n) % deck.size()]);
         all.push_back(triple);
     }
     return all;
@@ -610,6 +687,11 @@ int SweepCombinations(FILE* report, const Options& options)
     int totals[5] = {}, longest = 0;
     std::string longestName;
     std::vector<std::string> faults;
+    for (const Edge& edge : TableEdges())
+        if (!*edge.lua)
+            faults.push_back(std::string(edge.name) + ": the sweep cannot set this key");
+    std::fprintf(report, "%zu declared ranges, %zu ends dealt to the triples\n",
+                 DataRange::Table().size(), TableEdges().size());
     int played = 0;
     for (std::size_t i = 0; i < combinations.size(); ++i) {
         if (int(i % options.parts) != options.part - 1)
@@ -639,8 +721,17 @@ int SweepCombinations(FILE* report, const Options& options)
             // A case may start with fewer balls (BALLS), so a game that ends only by losing
             // them ends within the pass limit.
             const LuaPlus::LuaObject balls = GetGlobalLuaState()->GetGlobal("BALLS");
-            const Game game =
+            const LuaPlus::LuaObject again = GetGlobalLuaState()->GetGlobal("AGAIN");
+            Game game =
                 sweep.Play("CombinationSweep", seed, balls.IsNumber() ? balls.GetInteger() : 9);
+            // A second game after a first that ended (AGAIN: its keys) is the case's outcome.
+            if (again.IsString() && (game.outcome == WON || game.outcome == LOST)) {
+                const std::string level = kCombinationLevel + std::string(again.GetString());
+                MakoLuaState::LoadString(GetGlobalLuaState(), level + "\n" + kFinish);
+                const int first = game.passes;
+                game = sweep.Play("CombinationSweep", seed);
+                game.passes = std::max(game.passes, first);
+            }
             DataReport::SetListener(std::move(previous));
             ++counts[game.outcome];
             ++totals[game.outcome];
@@ -692,7 +783,7 @@ bool ParseArguments(int argc, char** argv, Options& options)
             if (!options.values)
                 return false;
         } else if (key == "--combinations") {
-            options.drawn = std::stoi(value);
+            options.drawn = value == "all" ? int(TableEdges().size()) : std::stoi(value);
             options.combinations = options.drawn >= 0;
             if (!options.combinations)
                 return false;

@@ -120,12 +120,27 @@ const LimitEntry kLimitEntries[] = {
     {&BallSpeedLimits::glueSpeed, "glueSpeed", "defaultGlueSpeed", 0, kMostChange},
 };
 
+// Each limit's range, declared in the table of ranges (the same order as kLimitEntries).
+const std::vector<const DataRange::Declared*>& LimitRanges()
+{
+    static const std::vector<const DataRange::Declared*> ranges = [] {
+        std::vector<const DataRange::Declared*> declared;
+        for (const LimitEntry& e : kLimitEntries)
+            declared.push_back(&DataRange::Declare("level", e.key, e.low, e.high));
+        return declared;
+    }();
+    return ranges;
+}
+[[maybe_unused]] const bool kLimitsDeclared = !LimitRanges().empty();
+
 } // namespace
 
 void BallSpeedLimits::ReadFrom(const LuaPlus::LuaObject& levelTable)
 {
     const LuaPlus::LuaObject globals = GetGlobalLuaState()->GetGlobals();
-    for (const LimitEntry& e : kLimitEntries) {
+    for (std::size_t i = 0; i < LimitRanges().size(); ++i) {
+        const LimitEntry& e = kLimitEntries[i];
+        const DataRange::Declared& range = *LimitRanges()[i];
         LuaPlus::LuaObject value = ReadDataKey(levelTable, e.key, LUA_TNUMBER);
         std::string subject;
         if (value.IsNil()) {
@@ -133,8 +148,9 @@ void BallSpeedLimits::ReadFrom(const LuaPlus::LuaObject& levelTable)
             value = ReadDataKey(globals, e.global, LUA_TNUMBER, subject);
         }
         if (value.IsNumber())
-            this->*e.limit = DataRange::Read(subject, subject.empty() ? e.key : e.global,
-                                             value.GetNumber(), e.low, e.high, this->*e.limit);
+            this->*e.limit =
+                DataRange::Read(subject, subject.empty() ? e.key : e.global, value.GetNumber(),
+                                range.low, range.high, this->*e.limit);
     }
 }
 

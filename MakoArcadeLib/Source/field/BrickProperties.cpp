@@ -44,6 +44,20 @@ int ToInt(const LuaObject& v)
     return ReadIntegerFromObject(v);
 }
 
+// The ranges of a brick's numbers that drive play: a hopper's launch angle (a turn either
+// way), its spread about the angle (a half turn at most: beyond it every direction is as
+// likely) and its wait before a release (a minute at most: a held ball comes back within a
+// stretch of play the stall rule allows), and a blast's power (past kMostExplosivePower a
+// blast passes the field's diagonal: its radius is 8 per unit).
+const DataRange::Declared& kLaunchAngle = DataRange::Declare("Brick", "launchAngle", -360, 360);
+const DataRange::Declared& kHopperSpread = DataRange::Declare("Brick", "ballHopperError", 0, 180);
+const DataRange::Declared& kHopperDelay =
+    DataRange::Declare("Brick", "releaseBallTimerLength", 0, 60);
+const DataRange::Declared& kExplosivePower =
+    DataRange::Declare("Brick", "explosivePower", 0, Brick::kMostExplosivePower);
+const DataRange::Declared& kExplosivePowerOnly =
+    DataRange::Declare("Brick", "explosivePowerOnly", 0, Brick::kMostExplosivePower);
+
 // A count from data held to least..most: each unit of it makes or counts something, so a
 // value outside is reported (naming the brick and the key, and the level's place when one
 // is open) and the nearest end is used.
@@ -62,6 +76,10 @@ int HeldCount(const Brick& brick, const char* key, const LuaObject& value, int l
                      : " is outside " + std::to_string(least) + " to " + std::to_string(most)) +
                 "; " + std::to_string(held) + " is used");
     return held;
+}
+int HeldCount(const Brick& brick, const DataRange::Declared& range, const LuaObject& value)
+{
+    return HeldCount(brick, range.key.c_str(), value, int(range.low), int(range.high));
 }
 
 // A hopper's count: a slot is made for each ball it holds, so from 0 to MAX_HOPPER_SLOTS.
@@ -229,8 +247,8 @@ void BrickProperties::Register(Class& c)
             return;
         }
         LuaObject held;
-        held.AssignNumber(GetGlobalLuaState(), DataRange::Read(DescribeObject(b), "launchAngle",
-                                                               v.GetNumber(), -360.0, 360.0, 0.0));
+        held.AssignNumber(GetGlobalLuaState(),
+                          DataRange::Read(DescribeObject(b), kLaunchAngle, v.GetNumber(), 0.0));
         b.SetScriptField("launchAngle", held);
     });
     RegisterTexture(c);
@@ -422,14 +440,13 @@ void BrickProperties::RegisterBallTraits(Class& c)
     // comes back within a stretch of play the stall rule allows.
     Member<PROPERTY_FLOAT>(
         c, &B::m_BallHopperError, "ballHopperError", [](B& b, const LuaObject& v) {
-            b.m_BallHopperError = float(DataRange::Read(DescribeObject(b), "ballHopperError",
-                                                        ReadNumberFromObject(v), 0.0, 180.0, 10.0));
+            b.m_BallHopperError = float(
+                DataRange::Read(DescribeObject(b), kHopperSpread, ReadNumberFromObject(v), 10.0));
         });
     Member<PROPERTY_FLOAT>(
         c, &B::m_ReleaseBallTimerLength, "releaseBallTimerLength", [](B& b, const LuaObject& v) {
-            b.m_ReleaseBallTimerLength =
-                float(DataRange::Read(DescribeObject(b), "releaseBallTimerLength",
-                                      ReadNumberFromObject(v), 0.0, 60.0, 1.0));
+            b.m_ReleaseBallTimerLength = float(
+                DataRange::Read(DescribeObject(b), kHopperDelay, ReadNumberFromObject(v), 1.0));
         });
     WriteOnly(c, "trappedBall", [](B& b, const LuaObject& v) {
         b.SetTrappedBall(v);
@@ -449,13 +466,12 @@ void BrickProperties::RegisterTraits(Class& c)
     // the whole field (its radius, 8 per unit, passes the field's diagonal): it is
     // reported and the nearest end is used.
     WriteOnly(c, "explosivePower", [](B& b, const LuaObject& v) {
-        b.SetExplosivePower(HeldCount(b, "explosivePower", v, 0, Brick::kMostExplosivePower));
+        b.SetExplosivePower(HeldCount(b, kExplosivePower, v));
     });
-    Member<PROPERTY_INT>(
-        c, &B::m_ExplosivePower, "explosivePowerOnly", [](B& b, const LuaObject& v) {
-            b.m_ExplosivePower =
-                HeldCount(b, "explosivePowerOnly", v, 0, Brick::kMostExplosivePower);
-        });
+    Member<PROPERTY_INT>(c, &B::m_ExplosivePower, "explosivePowerOnly",
+                         [](B& b, const LuaObject& v) {
+                             b.m_ExplosivePower = HeldCount(b, kExplosivePowerOnly, v);
+                         });
     RegisterMemberProperty<PROPERTY_INT>(c, &B::m_ExplosiveRadius, "explosiveRadius");
     ShownFlag(c, &B::m_ExplodeAsLightning, "explodeAsLightning", false);
     WriteOnly(c, "heals", [](B& b, const LuaObject& v) { b.SetHeals(ToInt(v), true); });

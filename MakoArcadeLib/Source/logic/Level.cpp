@@ -55,6 +55,57 @@ LuaObject FlattenStart(const LuaObject& start, const std::string& where)
     return start;
 }
 
+// The level's goals, each with its range: a count of the field's objects lies between -1
+// ("any number") and 10000, a count of balls in play up to the most a field holds
+// (ArcadeGameLogic::kMostBallsInPlay), a delay between 0 and an hour; a value outside is
+// reported and brought to the nearest end, so a goal neither overflows nor asks for more
+// balls than a field can hold.
+using DataRange::Declare;
+struct Goal
+{
+    int Level::*field;
+    const char* global;
+    int def;
+    const DataRange::Declared& range;
+};
+const int kBallsInPlay = ArcadeGameLogic::kMostBallsInPlay;
+const int kMostCount = Level::kMostCount;
+const Goal kGoals[] = {
+    {&Level::victoryBalls, "defaultVictoryBalls", 0,
+     Declare("level", "victoryBalls", -1, kBallsInPlay)},
+    {&Level::victoryPaddles, "defaultVictoryPaddles", 0,
+     Declare("level", "victoryPaddles", -1, kMostCount)},
+    {&Level::victoryGoobers, "defaultVictoryGoobers", -1,
+     Declare("level", "victoryGoobers", -1, kMostCount)},
+    {&Level::victoryBricks, "defaultVictoryBricks", 0,
+     Declare("level", "victoryBricks", -1, kMostCount)},
+    {&Level::victoryPowerups, "defaultVictoryPowerups", -1,
+     Declare("level", "victoryPowerups", -1, kMostCount)},
+    {&Level::defeatBalls, "defaultDefeatBalls", 0, Declare("level", "defeatBalls", -1, kMostCount)},
+    {&Level::defeatPaddles, "defaultDefeatPaddles", 0,
+     Declare("level", "defeatPaddles", -1, kMostCount)},
+    {&Level::minLiveBalls, "defaultMinLiveBalls", 0,
+     Declare("level", "minLiveBalls", -1, kBallsInPlay)},
+    {&Level::liveBallDelay, "defaultLiveBallDelay", 6000,
+     Declare("level", "liveBallDelay", 0, 3600000)},
+};
+
+// A free ball start's pairs: its velocity, its variance and its position, each entry.
+const DataRange::Declared* const kFreeStart[] = {
+    &Declare("ballStart", "velocity", -Level::kFastestStart, Level::kFastestStart, true),
+    &Declare("ballStart", "variance", 0.0, Level::kWidestVariance, true),
+    &Declare("ballStart", "position", -Level::kFarthestPoint, Level::kFarthestPoint, true)};
+
+// The bonus targets: the time bonus within a day (minutes), a score target within a
+// billion points either way, a count of balls used within the goals' counts, a share of
+// the loot caught between 0 and 100 %; with any adjustment the skill makes (held alike), no
+// target overflows an int.
+const DataRange::Declared& kTimeBonusAt = Declare("level", "timeBonusAt", 0.0, 1440.0);
+const DataRange::Declared& kScoreFineTune =
+    Declare("level", "scoreBonusAtFineTune", -Level::kMostScoreTarget, Level::kMostScoreTarget);
+const DataRange::Declared& kBallUsedTarget = Declare("level", "ballUsedTarget", 0, kMostCount);
+const DataRange::Declared& kLootCaughtTarget = Declare("level", "lootCaughtTarget", 0, 100);
+
 } // namespace
 
 Level::Level(const std::string& name, const LuaPlus::LuaObject& table)
@@ -103,6 +154,11 @@ LuaObject Level::ReadKey(const char* key, int luaType) const
     return ReadDataKey(m_Table, key, luaType);
 }
 
+int Level::ReadInt(const DataRange::Declared& range, int def) const
+{
+    return ReadInt(range.key.c_str(), def, int(range.low), int(range.high));
+}
+
 int Level::ReadInt(const char* key, int def, int low, int high) const
 {
     const LuaObject value = ReadKey(key, LUA_TNUMBER);
@@ -112,13 +168,14 @@ int Level::ReadInt(const char* key, int def, int low, int high) const
     return DataRange::ReadInt(std::string(), key, value.GetNumber(), low, high, def);
 }
 
-double Level::ReadHeld(const LuaObject& table, const std::string& where, const char* key,
-                       double def, double low, double high)
+double Level::ReadHeld(const LuaObject& table, const DataRange::Declared& range, double def)
 {
-    const LuaObject value = ReadDataKey(table, key, LUA_TNUMBER, where);
+    const std::size_t dot = range.key.rfind('.');
+    const std::string where = range.key.substr(0, dot), key = range.key.substr(dot + 1);
+    const LuaObject value = ReadDataKey(table, key.c_str(), LUA_TNUMBER, where);
     if (!value.IsNumber())
         return def;
-    return DataRange::Read(std::string(), where + "." + key, value.GetNumber(), low, high, def);
+    return DataRange::Read(std::string(), range, value.GetNumber(), def);
 }
 
 double Level::ReadNumber(const char* key, double def, double low, double high) const
@@ -205,61 +262,26 @@ void Level::ReadStarts()
 void Level::CheckFreeStart(const LuaObject& start, const std::string& where) const
 {
     LevelPlace place(m_LevelName);
-    struct Bound
-    {
-        const char* key;
-        double low, high;
-    };
     // A position far off the field is only said here: the ball is made inside the field.
-    static const Bound kBounds[] = {{"velocity", -kFastestStart, kFastestStart},
-                                    {"variance", 0.0, kWidestVariance},
-                                    {"position", -kFarthestPoint, kFarthestPoint}};
-    for (const auto& [key, low, high] : kBounds) {
-        const LuaObject pair = start[key];
+    for (const DataRange::Declared* range : kFreeStart) {
+        const LuaObject pair = start[range->key.c_str()];
         if (!pair.IsTable())
             continue;
         for (int i = 1; i <= 2; ++i) {
             const LuaObject value = pair[i];
             if (value.IsNumber())
-                DataRange::Read(std::string(), where + "." + key + "[" + std::to_string(i) + "]",
-                                value.GetNumber(), low, high, 0.0);
+                DataRange::Read(std::string(),
+                                where + "." + range->key + "[" + std::to_string(i) + "]",
+                                value.GetNumber(), range->low, range->high, 0.0);
         }
     }
 }
 
 void Level::ReadGoals()
 {
-    struct Goal
-    {
-        int Level::*field;
-        const char* key;
-        const char* global;
-        int def;
-    };
-    static const Goal kGoals[] = {
-        {&Level::victoryBalls, "victoryBalls", "defaultVictoryBalls", 0},
-        {&Level::victoryPaddles, "victoryPaddles", "defaultVictoryPaddles", 0},
-        {&Level::victoryGoobers, "victoryGoobers", "defaultVictoryGoobers", -1},
-        {&Level::victoryBricks, "victoryBricks", "defaultVictoryBricks", 0},
-        {&Level::victoryPowerups, "victoryPowerups", "defaultVictoryPowerups", -1},
-        {&Level::defeatBalls, "defeatBalls", "defaultDefeatBalls", 0},
-        {&Level::defeatPaddles, "defeatPaddles", "defaultDefeatPaddles", 0},
-        {&Level::minLiveBalls, "minLiveBalls", "defaultMinLiveBalls", 0},
-        {&Level::liveBallDelay, "liveBallDelay", "defaultLiveBallDelay", 6000},
-    };
-    // A count of the field's objects lies between -1 ("any number") and 10000, a count of
-    // balls in play up to the most a field holds (ArcadeGameLogic::kMostBallsInPlay), a delay
-    // between 0 and an hour: a value outside is reported and brought to the nearest end, so
-    // a goal neither overflows nor asks for more balls than a field can hold.
     LevelPlace place(m_LevelName);
-    for (const Goal& goal : kGoals) {
-        const bool delay = goal.field == &Level::liveBallDelay;
-        const bool balls = goal.field == &Level::minLiveBalls || goal.field == &Level::victoryBalls;
-        this->*goal.field = ReadInt(goal.key, ReadGlobalInt(goal.global, goal.def), delay ? 0 : -1,
-                                    delay   ? 3600000
-                                    : balls ? ArcadeGameLogic::kMostBallsInPlay
-                                            : kMostCount);
-    }
+    for (const Goal& goal : kGoals)
+        this->*goal.field = ReadInt(goal.range, ReadGlobalInt(goal.global, goal.def));
 
     const LuaObject expensiveDefault = GetGlobalValue("defaultExpensiveSpawns");
     expensiveSpawns = expensiveDefault.IsBoolean() && expensiveDefault.GetBoolean();
@@ -303,21 +325,15 @@ int Level::GlobalInt(const char* name, int def, int most)
 
 void Level::ReadBonusTargets()
 {
-    // The time bonus is earned within that many minutes: up to a day.
-    m_TimeBonusAt =
-        float(ReadNumber("timeBonusAt", ReadGlobalNumber("defaultTimeBonusAt", 3), 0.0, 1440.0));
-    // A score target lies within a billion points either way, a count of balls used within
-    // the goals' counts, a share of the loot caught between 0 and 100 %: a value outside
-    // is reported and brought to the nearest end, and no target, with any adjustment the
-    // skill makes (held alike), overflows an int.
-    m_ScoreBonusAtFineTune = ReadInt("scoreBonusAtFineTune",
-                                     GlobalInt("defaultScoreBonusAtFineTune", 0, kMostScoreTarget),
-                                     -kMostScoreTarget, kMostScoreTarget);
+    m_TimeBonusAt = float(ReadNumber("timeBonusAt", ReadGlobalNumber("defaultTimeBonusAt", 3),
+                                     kTimeBonusAt.low, kTimeBonusAt.high));
+    // Each target held to its range (kBallUsedTarget and the others), a value outside
+    // reported and brought to the nearest end.
+    m_ScoreBonusAtFineTune =
+        ReadInt(kScoreFineTune, GlobalInt("defaultScoreBonusAtFineTune", 0, kMostScoreTarget));
     m_PlusBonus = GlobalInt("defaultPlusBonus", 4000, kMostScoreTarget);
-    m_BallUsedTarget =
-        ReadInt("ballUsedTarget", GlobalInt("defaultBallUsedTarget", 1, kMostCount), 0, kMostCount);
-    m_LootCaughtTarget =
-        ReadInt("lootCaughtTarget", GlobalInt("defaultLootCaughtTarget", 100, 100), 0, 100);
+    m_BallUsedTarget = ReadInt(kBallUsedTarget, GlobalInt("defaultBallUsedTarget", 1, kMostCount));
+    m_LootCaughtTarget = ReadInt(kLootCaughtTarget, GlobalInt("defaultLootCaughtTarget", 100, 100));
     m_TimeBonusAtAdjustment = float(ReadGlobalNumber("defaultTimeBonusAtAdjustment", 0));
     m_ScoreBonusAtAdjustment = GlobalInt("defaultScoreBonusAtAdjustment", 0, kMostScoreTarget);
     m_BallUsedTargetAdjustment = GlobalInt("defaultBallUsedTargetAdjustment", 0, kMostCount);

@@ -13,6 +13,7 @@
 // name and the key.
 //
 // Main thread only.
+#include "core/DataRange.h"
 #include "field/FieldBounds.h"
 #include "luaplus/LuaPlus.h"
 #include "scene/Actor.h"
@@ -204,6 +205,8 @@ private:
     // to low..high (DataRange: reported, naming the level and the key) before it becomes
     // an int, so no value of a level overflows what reads it.
     int ReadInt(const char* key, int def, int low = INT_MIN, int high = INT_MAX) const;
+    // The same, held to a declared range of the level's (owner "level", key as written).
+    int ReadInt(const DataRange::Declared& range, int def) const;
     // A whole number of the game's defaults held to -most..most (a value outside reported).
     static int GlobalInt(const char* name, int def, int most);
     // The skill's adjustment in force now (the global `name`, held to -most..most), kept in
@@ -212,11 +215,11 @@ private:
     double ReadNumber(const char* key, double def, double low, double high) const;
 
 public:
-    // A number of a table of the level held to low..high, else def when the key is absent
-    // (DataRange::Read: a value out of range or not a number is reported as
-    // "<where>.<key>", and the nearest end, or def for a NaN, is used).
-    static double ReadHeld(const LuaPlus::LuaObject& table, const std::string& where,
-                           const char* key, double def, double low, double high);
+    // A number of a table of the level held to its declared range ("<where>.<key>"), else
+    // def when the key is absent (DataRange::Read: a value out of range or not a number is
+    // reported under that name, and the nearest end, or def for a NaN, is used).
+    static double ReadHeld(const LuaPlus::LuaObject& table, const DataRange::Declared& range,
+                           double def);
 
 private:
     // The objects of a list of object tables (extraActors / levelActors), in key order, only

@@ -38,21 +38,68 @@ constexpr int kDefaultEndHeight = 480;
 // yet any brick's centre compares with it exactly).
 constexpr double kFarthestLine = 100000.0;
 
+// The ranges of the field's motions, each number of the tables wind, gravity, progressive and
+// timeAttack (the pairs: PairOf).
+using DataRange::Declare;
+using Range = DataRange::Declared;
+const Range& kWindStrength = Declare("level", "wind.strength", -Level::kMostWind, Level::kMostWind);
+const Range& kWindVariance = Declare("level", "wind.variance", 0.0, Level::kMostWindChange);
+const Range& kWindNormalization =
+    Declare("level", "wind.normalization", 0.0, Level::kMostWindChange);
+const Range& kGravityStrength =
+    Declare("level", "gravity.strength", -Level::kMostGravity, Level::kMostGravity);
+const Range& kGravityFalloff =
+    Declare("level", "gravity.decreaseWith", 0.0, Level::kMostGravityFalloff);
+// The field slides down only, and a brick slid past the end height (within the field) is
+// destroyed: no slide takes a brick out of it.
+const Range& kSlideStep = Declare("level", "progressive.stepSize", 0.0, kFarthestLine);
+const Range& kSlideRate = Declare("level", "progressive.rate", 0.0, Level::kMostFieldRate);
+const Range& kSlideEndHeight =
+    Declare("level", "progressive.endHeight", -kFarthestLine, double(kDefaultEndHeight));
+const Range& kFallRate =
+    Declare("level", "timeAttack.fallRate", -Level::kMostFieldRate, Level::kMostFieldRate);
+const Range& kFallAccel =
+    Declare("level", "timeAttack.accel", -Level::kMostFieldRate, Level::kMostFieldRate);
+const Range& kMostFallRate =
+    Declare("level", "timeAttack.maxFallRate", -1.0, Level::kMostFieldRate);
+
+// The lines of a moving field: thresholdLines (rows of 16 px) or threshold, and stopY.
+struct FieldLines
+{
+    const Range& thresholdLines;
+    const Range& threshold;
+    const Range& stopY;
+};
+FieldLines LinesOf(const char* where)
+{
+    const std::string at = where;
+    return {
+        Declare("level", (at + ".thresholdLines").c_str(), -kFarthestLine / 16.0,
+                kFarthestLine / 16.0),
+        Declare("level", (at + ".threshold").c_str(), -kFarthestLine, double(kDefaultEndHeight)),
+        Declare("level", (at + ".stopY").c_str(), -kFarthestLine, double(kDefaultEndHeight))};
+}
+const FieldLines kSlideLines = LinesOf("progressive");
+const FieldLines kFallLines = LinesOf("timeAttack");
+const Range& kWindDirection =
+    Declare("level", "wind.direction", -Level::kFarthestPoint, Level::kFarthestPoint, true);
+const Range& kGravityDirection =
+    Declare("level", "gravity.direction", -Level::kFarthestPoint, Level::kFarthestPoint, true);
+const Range& kGravityCenter =
+    Declare("level", "gravity.center", -Level::kFarthestPoint, Level::kFarthestPoint, true);
+
 // The brick field's lines from a table's thresholdLines (rows of 16 px) / threshold and
 // stopY: the threshold is compared with brick centres offset by 47, the stop line by 48.
-double ThresholdOf(const LuaObject& table, const std::string& where)
+double ThresholdOf(const LuaObject& table, const FieldLines& lines)
 {
     if (table["thresholdLines"].IsNumber())
-        return Level::ReadHeld(table, where, "thresholdLines", 0.0, -kFarthestLine / 16.0,
-                               kFarthestLine / 16.0) *
-               16.0;
-    return Level::ReadHeld(table, where, "threshold", 0.0, -kFarthestLine,
-                           double(kDefaultEndHeight));
+        return Level::ReadHeld(table, lines.thresholdLines, 0.0) * 16.0;
+    return Level::ReadHeld(table, lines.threshold, 0.0);
 }
 
-double StopYOf(const LuaObject& table, const std::string& where)
+double StopYOf(const LuaObject& table, const FieldLines& lines)
 {
-    return Level::ReadHeld(table, where, "stopY", 0.0, -kFarthestLine, double(kDefaultEndHeight));
+    return Level::ReadHeld(table, lines.stopY, 0.0);
 }
 
 bool FlagOf(const LuaObject& table, const char* key)
@@ -63,18 +110,19 @@ bool FlagOf(const LuaObject& table, const char* key)
 
 // The pair { x, y } of a table (missing entries 0), each held to the farthest point a
 // level may name.
-void PairOf(const LuaObject& pair, const std::string& where, double& x, double& y)
+void PairOf(const LuaObject& pair, const Range& range, double& x, double& y)
 {
     x = 0.0;
     y = 0.0;
     if (!pair.IsTable())
         return;
-    const double most = Level::kFarthestPoint;
     const LuaObject first = pair[1], second = pair[2];
     if (first.IsNumber())
-        x = DataRange::Read(std::string(), where + "[1]", first.GetNumber(), -most, most, 0.0);
+        x = DataRange::Read(std::string(), range.key + "[1]", first.GetNumber(), range.low,
+                            range.high, 0.0);
     if (second.IsNumber())
-        y = DataRange::Read(std::string(), where + "[2]", second.GetNumber(), -most, most, 0.0);
+        y = DataRange::Read(std::string(), range.key + "[2]", second.GetNumber(), range.low,
+                            range.high, 0.0);
 }
 
 // (x, y) shortened to at most `most` long; a vector that is not finite becomes (0, 0).
@@ -145,16 +193,16 @@ void Level::SetUpMotion()
 
 void Level::SetUpWind(const LuaObject& wind)
 {
-    m_WindStrength = ReadHeld(wind, "wind", "strength", 0.0, -kMostWind, kMostWind);
+    m_WindStrength = ReadHeld(wind, kWindStrength, 0.0);
     double dx = 0.0, dy = 0.0;
-    PairOf(wind["direction"], "wind.direction", dx, dy);
+    PairOf(wind["direction"], kWindDirection, dx, dy);
     const double length = std::hypot(dx, dy);
     if (length > 0.0) {
         m_WindDirX = dx / length;
         m_WindDirY = dy / length;
     }
-    m_WindVariance = ReadHeld(wind, "wind", "variance", 0.0, 0.0, kMostWindChange);
-    m_WindNormalization = ReadHeld(wind, "wind", "normalization", 0.0, 0.0, kMostWindChange);
+    m_WindVariance = ReadHeld(wind, kWindVariance, 0.0);
+    m_WindNormalization = ReadHeld(wind, kWindNormalization, 0.0);
     m_WindForceX = m_WindStrength * m_WindDirX;
     m_WindForceY = m_WindStrength * m_WindDirY;
     m_WindLevel = std::clamp(std::fabs(m_WindStrength), 0.0, 100.0);
@@ -172,17 +220,16 @@ void Level::SetUpWind(const LuaObject& wind)
 
 void Level::SetUpGravity(const LuaObject& gravity)
 {
-    m_GravityStrength = ReadHeld(gravity, "gravity", "strength", 0.0, -kMostGravity, kMostGravity);
+    m_GravityStrength = ReadHeld(gravity, kGravityStrength, 0.0);
     const LuaObject center = gravity["center"];
     m_GravityDirectional = !center.IsTable();
     if (m_GravityDirectional)
-        PairOf(gravity["direction"], "gravity.direction", m_GravityX, m_GravityY);
+        PairOf(gravity["direction"], kGravityDirection, m_GravityX, m_GravityY);
     else
-        PairOf(center, "gravity.center", m_GravityX, m_GravityY);
+        PairOf(center, kGravityCenter, m_GravityX, m_GravityY);
     const LuaObject decrease = gravity["decreaseWith"];
     if (decrease.IsNumber()) {
-        m_GravityExponent =
-            -ReadHeld(gravity, "gravity", "decreaseWith", 0.0, 0.0, kMostGravityFalloff);
+        m_GravityExponent = -ReadHeld(gravity, kGravityFalloff, 0.0);
     } else if (decrease.IsString()) {
         const std::string kind = decrease.GetString();
         if (kind == "distanceSquared")
@@ -196,31 +243,25 @@ void Level::SetUpGravity(const LuaObject& gravity)
 
 void Level::SetUpSlide(const LuaObject& progressive)
 {
-    m_SlideThreshold = ThresholdOf(progressive, "progressive") + 47.0;
-    m_SlideStop = StopYOf(progressive, "progressive") + 48.0;
+    m_SlideThreshold = ThresholdOf(progressive, kSlideLines) + 47.0;
+    m_SlideStop = StopYOf(progressive, kSlideLines) + 48.0;
     m_SlideAllBricks = FlagOf(progressive, "destroyAllBricks");
-    // The field slides down only, and a brick slid past the end height is destroyed, which
-    // lies within the field: no slide takes a brick out of it.
-    m_SlideStep = ReadHeld(progressive, "progressive", "stepSize", 0.0, 0.0, kFarthestLine);
-    m_SlideRate = ReadHeld(progressive, "progressive", "rate", 0.0, 0.0, kMostFieldRate);
+    m_SlideStep = ReadHeld(progressive, kSlideStep, 0.0);
+    m_SlideRate = ReadHeld(progressive, kSlideRate, 0.0);
     // A whole endHeight is the line below which a sliding brick is destroyed.
-    const double end = ReadHeld(progressive, "progressive", "endHeight", double(kDefaultEndHeight),
-                                -kFarthestLine, double(kDefaultEndHeight));
+    const double end = ReadHeld(progressive, kSlideEndHeight, double(kDefaultEndHeight));
     m_SlideEndHeight = end == std::floor(end) ? end : double(kDefaultEndHeight);
 }
 
 void Level::SetUpTimeAttack(const LuaObject& timeAttack)
 {
-    m_TimeAttackRate =
-        ReadHeld(timeAttack, "timeAttack", "fallRate", 0.0, -kMostFieldRate, kMostFieldRate);
-    m_TimeAttackAccel =
-        ReadHeld(timeAttack, "timeAttack", "accel", 0.0, -kMostFieldRate, kMostFieldRate);
-    m_TimeAttackThreshold = ThresholdOf(timeAttack, "timeAttack") + 47.0;
-    m_TimeAttackStop = StopYOf(timeAttack, "timeAttack") + 48.0;
+    m_TimeAttackRate = ReadHeld(timeAttack, kFallRate, 0.0);
+    m_TimeAttackAccel = ReadHeld(timeAttack, kFallAccel, 0.0);
+    m_TimeAttackThreshold = ThresholdOf(timeAttack, kFallLines) + 47.0;
+    m_TimeAttackStop = StopYOf(timeAttack, kFallLines) + 48.0;
     // Without a cap (none given, or a negative one) the field falls at what its rate grows
     // to, which is held to what the field can play all the same.
-    m_TimeAttackMaxRate =
-        ReadHeld(timeAttack, "timeAttack", "maxFallRate", -1.0, -1.0, kMostFieldRate);
+    m_TimeAttackMaxRate = ReadHeld(timeAttack, kMostFallRate, -1.0);
     m_TimeAttackEndDestroy = FlagOf(timeAttack, "endDestroy");
     m_TimeAttackEndLose = FlagOf(timeAttack, "endLose");
 }

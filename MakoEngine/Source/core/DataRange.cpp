@@ -61,4 +61,33 @@ int ReadInt(const std::string& subject, const std::string& key, double value, in
     return held;
 }
 
+namespace {
+std::deque<Declared>& TableOfRanges()
+{
+    static std::deque<Declared> table;
+    return table;
+}
+} // namespace
+
+const Declared& Declare(const char* owner, const char* key, double low, double high, bool pair)
+{
+    TableOfRanges().push_back({owner, key, low, high, pair});
+    return TableOfRanges().back();
+}
+
+const std::deque<Declared>& Table()
+{
+    return TableOfRanges();
+}
+
+double Read(const std::string& subject, const Declared& range, double value, double fallback)
+{
+    return Read(subject, range.key, value, range.low, range.high, fallback);
+}
+
+int ReadInt(const std::string& subject, const Declared& range, double value, int fallback)
+{
+    return ReadInt(subject, range.key, value, int(range.low), int(range.high), fallback);
+}
+
 } // namespace DataRange

@@ -9,6 +9,7 @@
 // current place (so the game's log and the level check say the same words):
 //   "<key>": <value> is outside <low> to <high>; <held> is used
 //   "<key>": nan is no number; <fallback> is used
+#include <deque>
 #include <string>
 
 namespace DataRange {
@@ -30,5 +31,25 @@ double Read(const std::string& subject, const std::string& key, double value, do
             double high, double fallback);
 int ReadInt(const std::string& subject, const std::string& key, double value, int low, int high,
             int fallback);
+
+// The table of ranges: every number a level, a brick or a motion reads is held to a range
+// declared once, at namespace scope of its reader's file (static registration), and read
+// through that declaration, so no such key is read without a range. The level check hears
+// what the reader reports; the field sweep plays the ends of every range in the table.
+struct Declared
+{
+    std::string owner; // what reads the key: "level", "Brick", "Motion"
+    std::string key;   // as a report names it; "wind.strength" is the key strength of wind
+    double low, high;
+    bool pair; // a pair { x, y } whose entries each lie in the range
+};
+// Adds a range to the table; the entry lives as long as the program.
+const Declared& Declare(const char* owner, const char* key, double low, double high,
+                        bool pair = false);
+// Every range declared, in the order the readers' files declared them.
+const std::deque<Declared>& Table();
+// Read and ReadInt with a declared range (a pair's entry: its key with "[i]").
+double Read(const std::string& subject, const Declared& range, double value, double fallback);
+int ReadInt(const std::string& subject, const Declared& range, double value, int fallback);
 
 } // namespace DataRange

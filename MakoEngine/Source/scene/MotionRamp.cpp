@@ -1,5 +1,8 @@
 #include "scene/MotionRamp.h"
 
+const DataRange::Declared& MotionRamp::kSpeedRange =
+    DataRange::Declare("Motion", "speed", -1000.0, 1000.0);
+
 #include <cmath>
 
 void MotionRamp::Restart()

@@ -4,7 +4,9 @@
 // falls within what rampDownTicks ticks at half the current speed would cover. Speeds
 // carry a sign for the turning motions (the sign is the direction). Single precision.
 #include "core/Class.h"
+#include "core/DataRange.h"
 #include "core/PropertyAccessor.h"
+#include "lua/ScriptValueReaders.h"
 
 #include <cstdint>
 
@@ -28,8 +30,12 @@ public:
     std::int32_t m_UpTicks = 0;   // rampUpTicks
     std::int32_t m_DownTicks = 0; // rampDownTicks
 
-    // Registers "speed", "rampUpTicks" and "rampDownTicks" of class C, whose member
-    // `ramp` is the ramp.
+    // The range of a speed from data, px (or degrees) a tick either way: a motion set from a
+    // level moves a brick at most that far in a pass.
+    static const DataRange::Declared& kSpeedRange;
+
+    // Registers "speed" (held to kSpeedRange), "rampUpTicks" and "rampDownTicks" of class
+    // C, whose member `ramp` is the ramp.
     template <typename C> static void RegisterProperties(Class& c, MotionRamp C::*ramp);
 
 private:
@@ -49,7 +55,12 @@ template <typename C> void MotionRamp::RegisterProperties(Class& c, MotionRamp C
     const auto up = field(&MotionRamp::m_UpTicks);
     const auto down = field(&MotionRamp::m_DownTicks);
     c.RegisterPropertyGetter(MakeMemberAccessor(PROPERTY_FLOAT, speed, "speed"));
-    c.RegisterPropertySetter(MakeMemberAccessor(PROPERTY_FLOAT, speed, "speed"));
+    c.RegisterPropertySetter(MakeFunctionAccessor(
+        [ramp](Object& object, const LuaPlus::LuaObject& value) {
+            (CastPropertyObject<C>(object).*ramp).m_Speed = float(
+                DataRange::Read(std::string(), kSpeedRange, ReadNumberFromObject(value), 1.0));
+        },
+        "speed"));
     c.RegisterPropertyGetter(MakeMemberAccessor(PROPERTY_INT, up, "rampUpTicks"));
     c.RegisterPropertySetter(MakeMemberAccessor(PROPERTY_INT, up, "rampUpTicks"));
     c.RegisterPropertyGetter(MakeMemberAccessor(PROPERTY_INT, down, "rampDownTicks"));
