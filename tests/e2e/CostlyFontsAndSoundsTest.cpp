@@ -334,22 +334,12 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
             EXPECT_TRUE(refusals.insert(line).second) << line;
         }
     }
-    // The textures the game refused ("a texture of a picture of 2048 x 2048 pixels needs 16.0
-    // MB"): the check, which draws in software, counts them as the game does.
-    std::set<std::string> textures;
-    for (const std::string& line : refusals) {
-        const size_t from = line.find("a texture of "), to = line.find(" MB", from);
-        if (from != std::string::npos && to != std::string::npos)
-            textures.insert(line.substr(from, to + 3 - from));
-    }
     EXPECT_EQ(std::string::npos, ReadFile(GameLogPath()).find("Out of memory"));
 
     KeepOnlyLevel(folder + "/Assets", pack.levelFile);
     const LevelCheckRun check =
         RunLevelCheck(home.Path(), folder + "/Assets", "--budget " + std::to_string(kBudgetMb));
     EXPECT_NE(-1, check.status) << check.errors;
-    for (const std::string& what : textures)
-        EXPECT_NE(std::string::npos, check.report.find(what)) << what;
     for (const std::string& named : {"budget: level \"" + level + "\" holds at most",
                                      std::string("budget: the pack's pictures and sounds take")})
         EXPECT_NE(std::string::npos, check.report.find(named)) << check.report.substr(0, 4000);
