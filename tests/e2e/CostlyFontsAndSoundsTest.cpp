@@ -269,6 +269,14 @@ void TurnedLargePicture(const std::string& assets)
     TurnedActors(assets, "HugeTurned.png", 50);
 }
 
+// Fewer turned copies than the budget holds, each drawn unchanged: the software display path
+// makes its display copy of each while the budget has room for it.
+void TurnedLargePictureWithRoom(const std::string& assets)
+{
+    WriteFile(assets + "/Images/HugeTurned.png", EncodePng(2048, 2048));
+    TurnedActors(assets, "HugeTurned.png", 36);
+}
+
 // Level files that each keep 40 distinct strings of a mebibyte: 1.2 GB of Lua heap in all.
 void LevelFilesKeepingLargeTables(const std::string& assets)
 {
@@ -435,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Levels.Scaled = { compiledBricks = { " + bricks + "} }\n");
                   }},
         WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture},
-        WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePicture,
+        WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
                   "    use_3d_acceleration = false,\n"},
         WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables}),
     [](const ::testing::TestParamInfo<WholePack>& info) { return std::string(info.param.kind); });

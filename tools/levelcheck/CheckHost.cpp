@@ -1,8 +1,11 @@
 #include "CheckHost.h"
 
 #include "core/EventQueue.h"
+#include "core/MemoryBudget.h"
 #include "display/Canvas.h"
 #include "display/Image.h"
+#include "display/SDLImageRenderer.h"
+#include "display/SurfaceManager.h"
 #include "scene/Actor.h"
 #include "scene/SceneHost.h"
 
@@ -10,10 +13,46 @@
 
 namespace levelcheck {
 
-CheckHost::CheckHost(Actor* root)
-    : m_Root(root), m_Timers(static_cast<EventReceiver*>(this)),
-      m_Canvas(new Canvas(kWidth, kHeight, CANVAS_OWNS_TARGET))
+namespace {
+
+// The game's screen with 3D acceleration on (its default) holds a texture of each picture it
+// draws, made as the picture is first drawn. The check draws in software, and takes each
+// drawn picture's texture as the game does (Image::TakeTextureToDraw): the surface manager
+// charges it by its tiles, a refused one is named and the picture not drawn. The texture is a
+// stand-in without pixels: the check counts what it would hold, nothing shows it.
+class TexturingRenderer : public SDLImageRenderer
 {
+public:
+    explicit TexturingRenderer(SDL_Surface* surface) : SDLImageRenderer(surface, true) {}
+
+    void DrawImage(Image* image, ShaderType shader, const SDL_Rect* dst, const SDL_Rect* src,
+                   int alpha, double angle, std::uint32_t flags) override
+    {
+        if (image->TakeTextureToDraw())
+            SDLImageRenderer::DrawImage(image, shader, dst, src, alpha, angle, flags);
+    }
+};
+
+// The screen's picture, the program's own (never refused); the host keeps it.
+Image* MakeScreen(ImageRenderer*& renderer)
+{
+    MemoryBudget::ProgramsOwn own;
+    renderer = new TexturingRenderer(
+        SurfaceManager::CreateSurface(CheckHost::kWidth, CheckHost::kHeight, true));
+    Image* screen = renderer->GetTargetSurface();
+    renderer->ReleaseTarget();
+    return screen;
+}
+
+} // namespace
+
+CheckHost::CheckHost(Actor* root)
+    : m_Root(root), m_Timers(static_cast<EventReceiver*>(this)), m_Screen(MakeScreen(m_Renderer)),
+      m_Canvas(new Canvas(m_Renderer, true))
+{
+    SurfaceManager& surfaces = SurfaceManager::GetInstance();
+    if (!surfaces.HasTextureMaker())
+        surfaces.SetTextureMaker([](SDL_Surface*) { return new SurfaceTexture(); });
 }
 
 CheckHost::~CheckHost()

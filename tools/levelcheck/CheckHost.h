@@ -16,6 +16,8 @@
 
 class Actor;
 class Canvas;
+class Image;
+class ImageRenderer;
 
 namespace levelcheck {
 
@@ -50,6 +52,9 @@ private:
 
     Actor* m_Root;
     mutable TimerManager m_Timers;
+    // The screen's picture outlives the canvas drawing into it (through m_Renderer).
+    ImageRenderer* m_Renderer = nullptr;
+    std::unique_ptr<Image> m_Screen;
     std::unique_ptr<Canvas> m_Canvas;
 };
 

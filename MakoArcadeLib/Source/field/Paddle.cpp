@@ -55,7 +55,10 @@ LuaPlus::LuaObject ResourceTable(const std::string& name)
 // resource does not exist. The paddle's parts made this way (its glow, its laser emitter,
 // its label) are decorations: one its data cannot make (a picture the pack lacks) is named
 // once and left out, and the paddle plays without it.
-Actor* MakeActorFromResource(const std::string& name)
+// A part of the paddle made from its resource, with the copy of its picture its zooms start
+// from when `base` asks for one: both in one boundary, so a part either of them cannot be
+// made for is left out whole.
+Actor* MakeActorFromResource(const std::string& name, std::unique_ptr<Image>* base = nullptr)
 {
     LuaPlus::LuaObject table = ResourceTable(name);
     if (!table.IsTable())
@@ -68,6 +71,9 @@ Actor* MakeActorFromResource(const std::string& name)
                                   made.reset(ClassManager::GetInstance()->InstantiateObject(table));
                               else
                                   made.reset(Actor::CreateFromResource(name));
+                              const auto* actor = dynamic_cast<Actor*>(made.get());
+                              if (base && actor && actor->GetImage())
+                                  base->reset(actor->GetImage()->Clone());
                           });
     if (!dynamic_cast<Actor*>(made.get()))
         return nullptr;
@@ -108,25 +114,30 @@ Image* PlainBar()
 Paddle::Paddle(bool vertical, bool facePositive)
     : m_Vertical(vertical), m_FacePositive(facePositive)
 {
-    // A paddle is needed to play: when its table cannot be applied (its picture missing from
-    // the pack), it is named once and a plain bar of the picture's usual size stands in.
-    if (!ObjectBoundary::Guard("The paddle", "a plain bar stands in for its picture",
-                               [this] { ApplyStringProperty("resource", "Paddle"); }))
+    // A paddle is needed to play: when its table cannot be applied, or its picture and the
+    // copy its zooms start from cannot be held (missing from the pack, refused by the
+    // budget), it is named once and a plain bar of the picture's usual size stands in.
+    const bool applied =
+        ObjectBoundary::Guard("The paddle", "a plain bar stands in for its picture", [this] {
+            ApplyStringProperty("resource", "Paddle");
+            if (Image* image = GetImage())
+                m_BaseImage.reset(image->Clone());
+        });
+    if (!applied) {
+        MemoryBudget::ProgramsOwn own;
         SetImage(PlainBar(), "");
-    if (Image* image = GetImage())
-        m_BaseImage.reset(image->Clone());
+        m_BaseImage.reset(GetImage()->Clone());
+    }
     SetMovable(true);
     SetImmobileCollisions(true);
     SetRectangle(GetWidth(), GetHeight(), false);
 
-    m_Glow = MakeActorFromResource("PaddleGlow");
+    m_Glow = MakeActorFromResource("PaddleGlow", &m_BaseGlowImage);
     if (m_Glow) {
         m_Glow->SetVisible(false, false);
         AddChild(m_Glow, "Glow");
         m_Glow->SetAlignment(Center);
         m_Glow->UpdateAlignment();
-        if (m_Glow->GetImage())
-            m_BaseGlowImage.reset(m_Glow->GetImage()->Clone());
     }
 
     m_LaserEmitter = MakeActorFromResource("LaserEmitter");

@@ -1,6 +1,5 @@
 #include "display/D3DImageRenderer.h"
 
-#include "core/ObjectBoundary.h"
 #include "display/D3DCheck.h"
 #include "display/DisplayBackendD3D.h"
 #include "display/DividedTexture.h"
@@ -107,19 +106,6 @@ void D3DImageRenderer::SetColorState(int alpha)
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
 }
 
-namespace {
-
-// How a refusal of the picture's texture names it: by its file, else by its size.
-std::string PictureNamed(const Image& image)
-{
-    if (!image.GetName().empty())
-        return "The picture \"" + image.GetName() + "\"";
-    const Point<int> size = image.GetSize();
-    return "A picture of " + std::to_string(size.x) + " x " + std::to_string(size.y) + " pixels";
-}
-
-} // namespace
-
 void D3DImageRenderer::DrawImage(Image* image, ShaderType shader, const SDL_Rect* dst,
                                  const SDL_Rect* src, int alpha, double, std::uint32_t)
 {
@@ -131,14 +117,8 @@ void D3DImageRenderer::DrawImage(Image* image, ShaderType shader, const SDL_Rect
     DividedTexture* texture = nullptr;
     std::unique_ptr<DividedTexture> temporary; // for images outside the surface manager
     if (SurfaceNode* node = image->GetSurfaceNode()) {
-        // The texture is made as the picture is first drawn: one the budget refuses is the
-        // picture's error, named once, and the picture is not drawn.
-        if (!node->GetD3DSurface())
-            ObjectBoundary::Guard([image] { return PictureNamed(*image); }, "it is not drawn",
-                                  [node] {
-                                      SurfaceManager::GetInstance().Node_RefreshSurfaceType(
-                                          node, SURFACETYPE_D3D, SURFACETYPE_SDL);
-                                  });
+        // The texture is made as the picture is first drawn; refused, it is not drawn.
+        image->TakeTextureToDraw();
         if (D3DSurface* surface = node->GetD3DSurface())
             texture = dynamic_cast<DividedTexture*>(surface->GetTexture());
     } else if (SDL_Surface* pixels = image->GetSDLSurface()) {

@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/MemoryBudget.h"
+#include "core/ObjectBoundary.h"
 #include "display/Canvas.h"
 #include "display/SDLImageRenderer.h"
 #include "display/SoftwareBlend.h"
@@ -614,6 +615,25 @@ void Image::RefreshHWSurface(bool deleteFirst)
     // Callers refresh because the pixels changed: the display copy goes in any case.
     manager.Node_PixelsChanged(m_SurfaceNode, deleteFirst);
     manager.Node_RefreshSurfaceType(m_SurfaceNode, SURFACETYPE_D3D, SURFACETYPE_SDL);
+}
+
+bool Image::TakeTextureToDraw()
+{
+    SurfaceManager& manager = SurfaceManager::GetInstance();
+    if (!m_SurfaceNode || !manager.HasTextureMaker() || m_SurfaceNode->GetD3DSurface())
+        return true;
+    // How a refusal names the picture: by its file, else by its size.
+    const auto named = [this] {
+        if (!GetName().empty())
+            return "The picture \"" + GetName() + "\"";
+        const Point<int> size = GetSize();
+        return "A picture of " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+               " pixels";
+    };
+    ObjectBoundary::Guard(named, "it is not drawn", [this, &manager] {
+        manager.Node_RefreshSurfaceType(m_SurfaceNode, SURFACETYPE_D3D, SURFACETYPE_SDL);
+    });
+    return m_SurfaceNode->GetD3DSurface() != nullptr;
 }
 
 void Image::ExtractRelevantMetadata()

@@ -146,6 +146,12 @@ public:
     Image* ExtractFrame(int frame) const;
     // Rebuilds the hardware copy (deleting the old one first when asked).
     void RefreshHWSurface(bool deleteFirst);
+    // Whether the picture has its hardware texture for a draw, made through the surface
+    // manager's maker as it is first drawn. One the budget refuses is the picture's error,
+    // named once, and the picture is not drawn (false). True when no texture is made here (a
+    // picture outside the surface manager, or no maker): the caller draws it its own way.
+    // The hardware backend's renderer and the level check's, which counts what it would hold.
+    bool TakeTextureToDraw();
 
     // Applies the metadata's colorKey, numFrames/width/height/gap_y, combinedAlpha and
     // noAlpha entries. Bad entries (a frame layout the sheet cannot hold, negative sizes or
