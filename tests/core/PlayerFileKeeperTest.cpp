@@ -306,12 +306,12 @@ TEST(PlayerFileKeeperRace, ACopyInsideItsTurnIsWaitedForWithinTheBudget)
     {
         HeldRace race;
         KeeperCopy same(race.path, "read by both", race.home.Path() + "/c.log", -1);
-        const auto start = std::chrono::steady_clock::now();
+        const UnloadedSpan answered(same.GetPid());
         same.Tell('s');
         EXPECT_EQ(Outcome(KEEPER_UNCHANGED), same.Answer());
-        // Had it asked for the turn, it would have waited the whole budget.
-        EXPECT_LT(std::chrono::steady_clock::now() - start,
-                  std::chrono::milliseconds(SaveTurn::kPassBudgetMs));
+        // Had it asked for the turn, it would have waited the whole budget of the wall clock
+        // (less what it waited for a processor).
+        EXPECT_LT(answered.Ms(), SaveTurn::kPassBudgetMs);
         race.a->Tell('g');
         EXPECT_EQ(Outcome(KEEPER_SAVED), race.a->Answer());
     }
@@ -322,11 +322,10 @@ TEST(PlayerFileKeeperRace, ACopyInsideItsTurnIsWaitedForWithinTheBudget)
 TEST(PlayerFileKeeperRace, TheCleanUpOfStaleSavesNeverWaitsAndLeavesASaveInItsTurnAlone)
 {
     HeldRace race;
-    const auto start = std::chrono::steady_clock::now();
+    const UnloadedSpan answered(race.b->GetPid());
     race.b->Tell('c');
     EXPECT_EQ("0", race.b->Answer());
-    EXPECT_LT(std::chrono::steady_clock::now() - start,
-              std::chrono::milliseconds(SaveTurn::kPassBudgetMs));
+    EXPECT_LT(answered.Ms(), SaveTurn::kPassBudgetMs);
     race.a->Tell('g');
     EXPECT_EQ(Outcome(KEEPER_SAVED), race.a->Answer());
     EXPECT_EQ("A's save", ReadFile(race.path));
@@ -341,10 +340,9 @@ TEST(PlayerFileKeeperRace, ASaveThatMayNotWaitTriesTheTurnOnce)
     PlayerFileKeeper keeper(kWording);
     const std::string other = race.home.Path() + "/cards/Other.card";
     keeper.NoteRead(other);
-    const auto start = std::chrono::steady_clock::now();
+    const UnloadedSpan answered;
     EXPECT_EQ(KEEPER_NO_TURN, keeper.Save(other, "mine", SaveTurn::NO_WAIT).outcome);
-    EXPECT_LT(std::chrono::steady_clock::now() - start,
-              std::chrono::milliseconds(SaveTurn::kPassBudgetMs));
+    EXPECT_LT(answered.Ms(), SaveTurn::kPassBudgetMs);
     EXPECT_FALSE(fs::exists(other));
     race.a->Tell('g');
     EXPECT_EQ(Outcome(KEEPER_SAVED), race.a->Answer());
