@@ -309,9 +309,9 @@ TEST(PlayerFileKeeperRace, ACopyInsideItsTurnIsWaitedForWithinTheBudget)
         const UnloadedSpan answered(same.GetPid());
         same.Tell('s');
         EXPECT_EQ(Outcome(KEEPER_UNCHANGED), same.Answer());
-        // Had it asked for the turn, it would have waited the whole budget of the wall clock
-        // (less what it waited for a processor).
-        EXPECT_LT(answered.Ms(), SaveTurn::kPassBudgetMs);
+        // Had it asked for the turn, it would have waited the whole budget of the wall clock;
+        // less what it waited for a processor, an answer takes a fraction of it.
+        EXPECT_LT(answered.Ms(), SaveTurn::kPassBudgetMs / 2);
         race.a->Tell('g');
         EXPECT_EQ(Outcome(KEEPER_SAVED), race.a->Answer());
     }
@@ -325,7 +325,7 @@ TEST(PlayerFileKeeperRace, TheCleanUpOfStaleSavesNeverWaitsAndLeavesASaveInItsTu
     const UnloadedSpan answered(race.b->GetPid());
     race.b->Tell('c');
     EXPECT_EQ("0", race.b->Answer());
-    EXPECT_LT(answered.Ms(), SaveTurn::kPassBudgetMs);
+    EXPECT_LT(answered.Ms(), SaveTurn::kPassBudgetMs / 2);
     race.a->Tell('g');
     EXPECT_EQ(Outcome(KEEPER_SAVED), race.a->Answer());
     EXPECT_EQ("A's save", ReadFile(race.path));
@@ -342,7 +342,7 @@ TEST(PlayerFileKeeperRace, ASaveThatMayNotWaitTriesTheTurnOnce)
     keeper.NoteRead(other);
     const UnloadedSpan answered;
     EXPECT_EQ(KEEPER_NO_TURN, keeper.Save(other, "mine", SaveTurn::NO_WAIT).outcome);
-    EXPECT_LT(answered.Ms(), SaveTurn::kPassBudgetMs);
+    EXPECT_LT(answered.Ms(), SaveTurn::kPassBudgetMs / 2);
     EXPECT_FALSE(fs::exists(other));
     race.a->Tell('g');
     EXPECT_EQ(Outcome(KEEPER_SAVED), race.a->Answer());
