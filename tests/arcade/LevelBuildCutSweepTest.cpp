@@ -18,6 +18,7 @@
 #include "logic/LevelManager.h"
 #include "physics/PhysicsBody.h"
 #include "scene/Actor.h"
+#include "scene/ActorGroup.h"
 #include "support/engine/GameLevels.h"
 #include "support/engine/LogCapture.h"
 
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -97,9 +99,11 @@ protected:
     }
 
     // Starts a game of the level on a fresh screen, a stop asked at charge stopAt (0: none),
-    // and ends it on an empty screen again. The steps of work the start charged, and in
-    // built whether the level was built.
-    long long StartAndEnd(const std::string& name, long long stopAt, bool& built)
+    // and ends it on an empty screen again. The steps of work the start charged, in built
+    // whether the level was built, and in fieldLeft the actors the field's groups held once
+    // the start was over (before the game's end lets go of them).
+    long long StartAndEnd(const std::string& name, long long stopAt, bool& built,
+                          std::size_t& fieldLeft)
     {
         FreshScreen();
         gCharges = 0;
@@ -109,6 +113,12 @@ protected:
         logic->StartGame();
         WorkMeter::SetProbe(nullptr);
         built = logic->GetLevel() != nullptr;
+        fieldLeft = 0;
+        for (ActorGroup* group :
+             {&logic->GetBricks(), &logic->GetExtraActors(), &logic->GetGoobers(),
+              &logic->GetDropTargets(), &logic->GetPowerups(), &logic->GetWallGroup(),
+              &logic->GetShieldGroup()})
+            fieldLeft += group->GetMembers().size();
         StopSignal::Reset();
         FreshScreen();
         return gCharges;
@@ -148,11 +158,12 @@ TEST_F(LevelBuildCutSweep, ABuildEndedAtAnyStepFreesWhatItMade)
     for (const std::string& file : Files()) {
         const std::string name = file.substr(0, file.size() - 4);
         bool built = false;
+        std::size_t fieldLeft = 0;
         // Two whole starts first: the level builds, and its steps are counted on the second
         // (the first also checks what later builds of the level share).
-        StartAndEnd(name, 0, built);
+        StartAndEnd(name, 0, built, fieldLeft);
         const LiveCounts before;
-        const long long steps = StartAndEnd(name, 0, built);
+        const long long steps = StartAndEnd(name, 0, built, fieldLeft);
         ASSERT_TRUE(built) << name << " does not build whole";
         EXPECT_EQ(before, LiveCounts()) << name << ": a whole game leaves objects alive";
         std::vector<long long> at;
@@ -168,10 +179,13 @@ TEST_F(LevelBuildCutSweep, ABuildEndedAtAnyStepFreesWhatItMade)
         for (long long stop : at) {
             const LiveCounts start;
             const bbtest::LogCapture log;
-            StartAndEnd(name, stop, built);
+            StartAndEnd(name, stop, built, fieldLeft);
             ++cuts;
             EXPECT_FALSE(built) << name << " cut at step " << stop << " of " << steps
                                 << " was still built";
+            // The field is cleared by the cut itself, not only by the game's end after it.
+            EXPECT_EQ(0u, fieldLeft) << name << " cut at step " << stop << " of " << steps
+                                     << " left actors in the field";
             EXPECT_EQ(start, LiveCounts())
                 << name << " cut at step " << stop << " of " << steps << " left objects alive";
             // The stop is no fault of the level's data: nothing is blamed for it.
