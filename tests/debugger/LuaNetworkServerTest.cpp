@@ -355,12 +355,24 @@ TEST_F(ServerTest, ClientsNobodyReadsAreClosedAndLeaveNoOpenFiles)
         socket.Close();
         poll();
     }
+    // Connections that say half a hello and wait: the polls go on without the rest.
+    for (int i = 0; i < 3; ++i) {
+        NetSocket socket;
+        const std::string hello = DebugHello::Encode(DebugHello::MAGIC, backPort, "Halfway");
+        ASSERT_TRUE(
+            socket.ConnectWithin(NetAddress(127, 0, 0, 1, m_Server.GetListeningPort()), 3000));
+        ASSERT_TRUE(socket.WriteAll(hello.data(), hello.size() / 2));
+        for (int look = 0; look < 3; ++look)
+            poll();
+        socket.Close();
+    }
     EXPECT_TRUE(pump.WaitFor([&] { return m_Server.GetPendingHandshakeCount() == 0; }));
     EXPECT_TRUE(m_Server.GetConnectionNames().empty());
     EXPECT_EQ(before, CountOpenFiles());
-    // No poll waits on a client: one that did would wait out the client's time limit.
+    // No poll waits on a client: one that did would wait out the client's time limit, where a
+    // poll takes a fraction of it.
     std::printf("the longest of %d polls took %lld ms\n", poll.polls, poll.longestMs);
-    EXPECT_LT(poll.longestMs, LuaNetworkServerImpl::HANDSHAKE_TIME_LIMIT_MS);
+    EXPECT_LT(poll.longestMs, LuaNetworkServerImpl::HANDSHAKE_TIME_LIMIT_MS / 2);
 
     // A debugger that came and went leaves nothing open either.
     {
