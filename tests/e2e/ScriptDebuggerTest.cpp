@@ -137,7 +137,8 @@ TEST(ScriptDebugger, TheStartNeverWaitsForAnotherCopysTurnToSave)
     {
         ProgramRun run({"--console", "--windowed", "--nosound", "--luadebugport", "0"});
         // A wait for the turn would last the whole budget of the wall clock; the debugger's
-        // start takes a fraction of it, less the time the game waited for a processor.
+        // start, and its answer once listening, take a fraction of it, less the time the game
+        // waited for a processor.
         ASSERT_TRUE(run.WaitForLogLine("Starting the Lua debugger.", kGameWaitMs)) << run.Errors();
         const UnloadedSpan starting(run.GetPid());
         ASSERT_NE(0, ListeningPort(run)) << run.Errors();
@@ -145,7 +146,7 @@ TEST(ScriptDebugger, TheStartNeverWaitsForAnotherCopysTurnToSave)
         const UnloadedSpan listening(run.GetPid());
         run.Send("io.stderr:write('answered\\n')\n");
         ASSERT_TRUE(run.WaitForErrorLine("answered", kGameWaitMs)) << run.Errors();
-        EXPECT_LT(listening.Ms(), SaveTurn::kPassBudgetMs);
+        EXPECT_LT(listening.Ms(), SaveTurn::kPassBudgetMs / 2);
         EXPECT_EQ(std::string::npos, ReadFile(GameLogPath()).find("waits for its turn"))
             << ReadFile(GameLogPath());
         EXPECT_EQ(listed, ReadFile(list));
