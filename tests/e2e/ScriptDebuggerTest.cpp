@@ -155,6 +155,9 @@ TEST(ScriptDebugger, TheStartNeverWaitsForAnotherCopysTurnToSave)
     }
     ::close(fd);
     std::filesystem::remove(list);
+    // The first game's log goes, so that the port read is the second game's, not a line the
+    // first left in the file the second is about to write anew.
+    std::filesystem::remove(GameLogPath());
     ProgramRun run({"--console", "--windowed", "--nosound", "--luadebugport", "0"});
     ASSERT_NE(0, ListeningPort(run)) << run.Errors();
     run.Send("AppQuit()\n");
