@@ -240,6 +240,7 @@ struct WholePack
     void (*make)(const std::string& assets);
     const char* config = ""; // more lines of the configuration
     int checkShares = 1;     // the level check's processes: kCheckShares where every file changes
+    const char* checkSays = ""; // what the level check says of the files the row makes
 };
 
 // The share of the files a row replaces: all of them for the game; for the level check, which
@@ -385,18 +386,20 @@ static void CheckShare(const WholePack& pack, int share)
         return; // a pack of a few files is checked whole, by the first share
     TempHome home;
     const std::string folder = GameFolderCopy(home.Path());
+    KeepOnlyLevel(folder + "/Assets", pack.levelFile);
     gShare = share;
     gShares = pack.checkShares;
     pack.make(folder + "/Assets");
     gShare = 0;
     gShares = 1;
     const std::string level = fs::path(pack.levelFile).stem().string();
-    KeepOnlyLevel(folder + "/Assets", pack.levelFile);
     const LevelCheckRun check =
         RunLevelCheck(home.Path(), folder + "/Assets", "--budget " + std::to_string(kBudgetMb));
     EXPECT_NE(-1, check.status) << check.errors;
-    for (const std::string& named : {"budget: level \"" + level + "\" holds at most",
-                                     std::string("budget: the pack's pictures and sounds take")})
+    for (const std::string& named :
+         {"budget: level \"" + level + "\" holds at most",
+          std::string("budget: the pack's pictures and sounds take"),
+          std::string("budget: the data scripts' Lua heap takes"), std::string(pack.checkSays)})
         EXPECT_NE(std::string::npos, check.report.find(named)) << check.report.substr(0, 4000);
     std::istringstream lines(check.report);
     for (std::string line; std::getline(lines, line);)
@@ -445,5 +448,6 @@ INSTANTIATE_TEST_SUITE_P(
         WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
                   "    use_3d_acceleration = false,\n"},
-        WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables}),
+        WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables, "",
+                  1, "the Lua heap of the data scripts needs"}),
     [](const ::testing::TestParamInfo<WholePack>& info) { return std::string(info.param.kind); });

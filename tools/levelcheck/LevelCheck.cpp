@@ -21,6 +21,7 @@
 #include "logic/LevelKeyCheck.h"
 #include "logic/LevelManager.h"
 #include "logic/LevelPlace.h"
+#include "lua/LuaHeapBudget.h"
 #include "lua/MakoLuaState.h"
 #include "resources/ResourceInfo.h"
 #include "resources/ResourceManager.h"
@@ -62,11 +63,11 @@ void StartBudgetCount()
     MemoryBudget::ResetPeak();
 }
 
-std::string BudgetLine(const std::string& what, long long bytes)
+std::string BudgetLine(const std::string& what, long long bytes, const char* how = " decoded")
 {
     char line[400];
-    std::snprintf(line, sizeof line, "%s %.1f MB decoded, of the budget of %lld MB", what.c_str(),
-                  static_cast<double>(bytes) / MemoryBudget::kMegabyte,
+    std::snprintf(line, sizeof line, "%s %.1f MB%s, of the budget of %lld MB", what.c_str(),
+                  static_cast<double>(bytes) / MemoryBudget::kMegabyte, how,
                   MemoryBudget::GetLimit() / MemoryBudget::kMegabyte);
     return line;
 }
@@ -696,13 +697,17 @@ void LevelCheck::CheckPackFiles()
     m_File = "pack";
     StartBudgetCount();
     // What the levels left loaded counts as held already; every other file is charged once.
-    const long long charged = MemoryBudget::GetCharged() - MemoryBudget::GetHeld();
+    // The data scripts' Lua heap is held too, but is no picture or sound: it has its own line.
+    const long long charged =
+        MemoryBudget::GetCharged() - (MemoryBudget::GetHeld() - LuaHeapBudget::GetHeld());
     resources->StartCaching(true);
     while (resources->CacheNext() && !StopSignal::IsRequested()) {
     }
     // Every file decoded once: what the pack would hold were all of it loaded at once.
     const long long pack = MemoryBudget::GetCharged() - charged;
     m_BudgetLines.push_back(BudgetLine("the pack's pictures and sounds take", pack));
+    m_BudgetLines.push_back(
+        BudgetLine("the data scripts' Lua heap takes", LuaHeapBudget::GetHeld(), ""));
     if (pack > MemoryBudget::GetLimit())
         Report("",
                BudgetLine("the pack's pictures and sounds take", pack) +

@@ -103,8 +103,9 @@ public:
 
     const std::vector<Problem>& GetProblems() const { return m_Problems; }
     // What the game holds decoded (MemoryBudget), as lines for the report: the most each level
-    // held while it was built, and what the pack's pictures and sounds take decoded all at
-    // once, each against the budget.
+    // held while it was built, what the pack's pictures and sounds take decoded all at once,
+    // and what the data scripts' Lua heap (the level files' kept tables among it) takes then,
+    // each against the budget.
     const std::vector<std::string>& GetBudgetLines() const { return m_BudgetLines; }
     int CountErrors() const;
     // The levels found, by name, with the file that defined them.
