@@ -241,6 +241,8 @@ struct WholePack
     const char* config = ""; // more lines of the configuration
     int checkShares = 1;     // the level check's processes: kCheckShares where every file changes
     const char* checkSays = ""; // what the level check says of the files the row makes
+    // What neither says: the game held the row's pack files it loaded, and so must the check.
+    const char* neitherSays = nullptr;
 };
 
 // The share of the files a row replaces: all of them for the game; for the level check, which
@@ -369,8 +371,11 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
         if (line.find("needs more than the budget of " + std::to_string(kBudgetMb) + " MB") !=
             std::string::npos) {
             EXPECT_TRUE(refusals.insert(line).second) << line;
+            EXPECT_EQ(std::string::npos, line.find("needs 0.0 MB")) << line;
         }
     }
+    if (pack.neitherSays)
+        EXPECT_EQ(std::string::npos, ReadFile(GameLogPath()).find(pack.neitherSays));
     EXPECT_EQ(std::string::npos, ReadFile(GameLogPath()).find("Out of memory"));
 
     std::printf("%s: peak resident %lld MB, %zu refusal(s) named, SIGTERM answered in %lld ms of "
@@ -401,6 +406,8 @@ static void CheckShare(const WholePack& pack, int share)
           std::string("budget: the pack's pictures and sounds take"),
           std::string("budget: the data scripts' Lua heap takes"), std::string(pack.checkSays)})
         EXPECT_NE(std::string::npos, check.report.find(named)) << check.report.substr(0, 4000);
+    if (pack.neitherSays)
+        EXPECT_EQ(std::string::npos, check.report.find(pack.neitherSays)) << check.report;
     std::istringstream lines(check.report);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("budget: ", 0) == 0)
@@ -445,7 +452,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFile(assets + "/Levels/Scaled.lua",
                                 "Levels.Scaled = { compiledBricks = { " + bricks + "} }\n");
                   }},
-        WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture},
+        WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture, "", 1, "",
+                  "could not be loaded"},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
                   "    use_3d_acceleration = false,\n"},
         WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables, "",

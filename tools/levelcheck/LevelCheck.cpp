@@ -230,6 +230,7 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
     if (!LevelManager::Exists())
         manager = std::make_unique<LevelManager>();
     LoadSources(sources);
+    CacheAsTheSplash();
     // A file's levels one after the other: each built as the game builds it, in a session
     // and under a meter of its own, so the check passes what the game plays and names what
     // it refuses; then the check's own look at the tables of those the game did not leave
@@ -273,6 +274,21 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
     ReportUnlisted();
     m_File.clear();
     return CountErrors() == 0;
+}
+
+void LevelCheck::CacheAsTheSplash()
+{
+    ResourceManager* resources = GetResourceManager();
+    if (!resources || StopSignal::IsRequested())
+        return;
+    // What the game says of a file as it caches it is the pack's.
+    m_File = "pack";
+    resources->StartCaching();
+    while (resources->CacheNext() && !StopSignal::IsRequested()) {
+    }
+    if (!StopSignal::IsRequested())
+        Ball::CreateBallImages();
+    m_File.clear();
 }
 
 void LevelCheck::ReportUnlisted()

@@ -116,6 +116,10 @@ public:
 
 private:
     void LoadSources(const std::vector<LevelSource>& sources);
+    // Holds what the game holds before its first level: the splash's caching of the pack (up
+    // to three quarters of the budget, through the resource manager's own pass) and the
+    // ball pictures it builds at its end, so a level is built with the game's cache around it.
+    void CacheAsTheSplash();
     void RunSource(const LevelSource& source);
     // Reports why running a file failed, with the level, row and column the text names.
     void ReportRunError(const std::string& error);
