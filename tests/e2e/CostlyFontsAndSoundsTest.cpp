@@ -372,6 +372,10 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
             std::string::npos) {
             EXPECT_TRUE(refusals.insert(line).second) << line;
             EXPECT_EQ(std::string::npos, line.find("needs 0.0 MB")) << line;
+            // Only a file the row made is skipped, for what it keeps: never a shipped level
+            // for what earlier files left behind.
+            if (line.find("was skipped") != std::string::npos)
+                EXPECT_NE(std::string::npos, line.find("level file \"Heap")) << line;
         }
     }
     if (pack.neitherSays)
