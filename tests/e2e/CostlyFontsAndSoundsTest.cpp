@@ -240,6 +240,9 @@ struct WholePack
     void (*make)(const std::string& assets);
     const char* config = ""; // more lines of the configuration
     int checkShares = 1;     // the level check's processes: kCheckShares where every file changes
+    const char* checkSays = ""; // what the level check says of the files the row makes
+    // What neither says: the game held the row's pack files it loaded, and so must the check.
+    const char* neitherSays = nullptr;
 };
 
 // The share of the files a row replaces: all of them for the game; for the level check, which
@@ -368,8 +371,15 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
         if (line.find("needs more than the budget of " + std::to_string(kBudgetMb) + " MB") !=
             std::string::npos) {
             EXPECT_TRUE(refusals.insert(line).second) << line;
+            EXPECT_EQ(std::string::npos, line.find("needs 0.0 MB")) << line;
+            // Only a file the row made is skipped, for what it keeps: never a shipped level
+            // for what earlier files left behind.
+            if (line.find("was skipped") != std::string::npos)
+                EXPECT_NE(std::string::npos, line.find("level file \"Heap")) << line;
         }
     }
+    if (pack.neitherSays)
+        EXPECT_EQ(std::string::npos, ReadFile(GameLogPath()).find(pack.neitherSays));
     EXPECT_EQ(std::string::npos, ReadFile(GameLogPath()).find("Out of memory"));
 
     std::printf("%s: peak resident %lld MB, %zu refusal(s) named, SIGTERM answered in %lld ms of "
@@ -385,19 +395,23 @@ static void CheckShare(const WholePack& pack, int share)
         return; // a pack of a few files is checked whole, by the first share
     TempHome home;
     const std::string folder = GameFolderCopy(home.Path());
+    KeepOnlyLevel(folder + "/Assets", pack.levelFile);
     gShare = share;
     gShares = pack.checkShares;
     pack.make(folder + "/Assets");
     gShare = 0;
     gShares = 1;
     const std::string level = fs::path(pack.levelFile).stem().string();
-    KeepOnlyLevel(folder + "/Assets", pack.levelFile);
     const LevelCheckRun check =
         RunLevelCheck(home.Path(), folder + "/Assets", "--budget " + std::to_string(kBudgetMb));
     EXPECT_NE(-1, check.status) << check.errors;
-    for (const std::string& named : {"budget: level \"" + level + "\" holds at most",
-                                     std::string("budget: the pack's pictures and sounds take")})
+    for (const std::string& named :
+         {"budget: level \"" + level + "\" holds at most",
+          std::string("budget: the pack's pictures and sounds take"),
+          std::string("budget: the data scripts' Lua heap takes"), std::string(pack.checkSays)})
         EXPECT_NE(std::string::npos, check.report.find(named)) << check.report.substr(0, 4000);
+    if (pack.neitherSays)
+        EXPECT_EQ(std::string::npos, check.report.find(pack.neitherSays)) << check.report;
     std::istringstream lines(check.report);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("budget: ", 0) == 0)
@@ -442,8 +456,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFile(assets + "/Levels/Scaled.lua",
                                 "Levels.Scaled = { compiledBricks = { " + bricks + "} }\n");
                   }},
-        WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture},
+        WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture, "", 1, "",
+                  "could not be loaded"},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
                   "    use_3d_acceleration = false,\n"},
-        WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables}),
+        WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables, "",
+                  1, "the Lua heap of the data scripts needs"}),
     [](const ::testing::TestParamInfo<WholePack>& info) { return std::string(info.param.kind); });

@@ -119,8 +119,8 @@ TEST_F(DamagedResourceTest, TheSplashPassAndLoadingOnDemandGoOnPastADamagedPictu
 }
 
 // Past the budget, cached pictures nothing uses go, the one used longest ago first, and load
-// again when asked; one that still does not fit is named once as the pack's size and stands in;
-// a load a stop cuts short is no damage of its file.
+// again when asked; one that still does not fit is named once as the pack's size, stands in, and
+// loads once room is given back; a load a stop cuts short is no damage of its file.
 TEST_F(DamagedResourceTest, PastTheBudgetUnusedPicturesGoAndWhatDoesNotFitIsNamedOnce)
 {
     LogCapture log(Dir("budget.log"));
@@ -138,6 +138,10 @@ TEST_F(DamagedResourceTest, PastTheBudgetUnusedPicturesGoAndWhatDoesNotFitIsName
         EXPECT_EQ(std::make_pair(32, 32), SizeOf("A.png"));
         EXPECT_LE(MemoryBudget::GetHeld(), MemoryBudget::GetLimit());
     }
+    // The refusal was the pack's size then, not damage: with room given back it loads, named
+    // no more.
+    EXPECT_FALSE(Manager().IsLeftOut("A.png"));
+    EXPECT_EQ(std::make_pair(512, 512), SizeOf("A.png"));
     EXPECT_EQ(1, log.Count("Warning: the resource \"A.png\" could not be loaded (the pack needs "
                            "more than the budget of "));
     {

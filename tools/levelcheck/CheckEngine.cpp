@@ -36,7 +36,6 @@ void OpenEngine(const std::string& pack)
     if (!TTF_WasInit())
         TTF_Init();
     static Config* config = new Config(state);
-    (void)config;
 
     // Lives for the process: the current manager and the source of every script.
     ResourceManager* resources = new ResourceManager(state);
@@ -52,6 +51,9 @@ void OpenEngine(const std::string& pack)
     MakoLuaState::LoadString(state, "LoadConfig { music_volume = 100, sfx_volume = 100 }");
     for (const std::string& script : ArcadeApp::GetScriptNames())
         MakoLuaState::DoResourceFile(state, script);
+    // As the game: the resources its configuration loads only when used are held one of each
+    // kind at a time, and left out of the caching before the levels.
+    resources->SetOnDemandPrefixesFromList(config->GetObject("loadOnDemand"));
     // Audio on the dummy driver: the sound and music loaders accept files only while it is
     // open, and the check loads every song and sound to find the damaged ones.
     Sound::Init(true);

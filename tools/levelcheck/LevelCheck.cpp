@@ -21,6 +21,7 @@
 #include "logic/LevelKeyCheck.h"
 #include "logic/LevelManager.h"
 #include "logic/LevelPlace.h"
+#include "lua/LuaHeapBudget.h"
 #include "lua/MakoLuaState.h"
 #include "resources/ResourceInfo.h"
 #include "resources/ResourceManager.h"
@@ -62,11 +63,11 @@ void StartBudgetCount()
     MemoryBudget::ResetPeak();
 }
 
-std::string BudgetLine(const std::string& what, long long bytes)
+std::string BudgetLine(const std::string& what, long long bytes, const char* how = " decoded")
 {
     char line[400];
-    std::snprintf(line, sizeof line, "%s %.1f MB decoded, of the budget of %lld MB", what.c_str(),
-                  static_cast<double>(bytes) / MemoryBudget::kMegabyte,
+    std::snprintf(line, sizeof line, "%s %.1f MB%s, of the budget of %lld MB", what.c_str(),
+                  static_cast<double>(bytes) / MemoryBudget::kMegabyte, how,
                   MemoryBudget::GetLimit() / MemoryBudget::kMegabyte);
     return line;
 }
@@ -229,6 +230,7 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
     if (!LevelManager::Exists())
         manager = std::make_unique<LevelManager>();
     LoadSources(sources);
+    CacheAsTheSplash();
     // A file's levels one after the other: each built as the game builds it, in a session
     // and under a meter of its own, so the check passes what the game plays and names what
     // it refuses; then the check's own look at the tables of those the game did not leave
@@ -272,6 +274,21 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
     ReportUnlisted();
     m_File.clear();
     return CountErrors() == 0;
+}
+
+void LevelCheck::CacheAsTheSplash()
+{
+    ResourceManager* resources = GetResourceManager();
+    if (!resources || StopSignal::IsRequested())
+        return;
+    // What the game says of a file as it caches it is the pack's.
+    m_File = "pack";
+    resources->StartCaching();
+    while (resources->CacheNext() && !StopSignal::IsRequested()) {
+    }
+    if (!StopSignal::IsRequested())
+        Ball::CreateBallImages();
+    m_File.clear();
 }
 
 void LevelCheck::ReportUnlisted()
@@ -696,13 +713,17 @@ void LevelCheck::CheckPackFiles()
     m_File = "pack";
     StartBudgetCount();
     // What the levels left loaded counts as held already; every other file is charged once.
-    const long long charged = MemoryBudget::GetCharged() - MemoryBudget::GetHeld();
+    // The data scripts' Lua heap is held too, but is no picture or sound: it has its own line.
+    const long long charged =
+        MemoryBudget::GetCharged() - (MemoryBudget::GetHeld() - LuaHeapBudget::GetHeld());
     resources->StartCaching(true);
     while (resources->CacheNext() && !StopSignal::IsRequested()) {
     }
     // Every file decoded once: what the pack would hold were all of it loaded at once.
     const long long pack = MemoryBudget::GetCharged() - charged;
     m_BudgetLines.push_back(BudgetLine("the pack's pictures and sounds take", pack));
+    m_BudgetLines.push_back(
+        BudgetLine("the data scripts' Lua heap takes", LuaHeapBudget::GetHeld(), ""));
     if (pack > MemoryBudget::GetLimit())
         Report("",
                BudgetLine("the pack's pictures and sounds take", pack) +

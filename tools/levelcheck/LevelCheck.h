@@ -103,8 +103,9 @@ public:
 
     const std::vector<Problem>& GetProblems() const { return m_Problems; }
     // What the game holds decoded (MemoryBudget), as lines for the report: the most each level
-    // held while it was built, and what the pack's pictures and sounds take decoded all at
-    // once, each against the budget.
+    // held while it was built, what the pack's pictures and sounds take decoded all at once,
+    // and what the data scripts' Lua heap (the level files' kept tables among it) takes then,
+    // each against the budget.
     const std::vector<std::string>& GetBudgetLines() const { return m_BudgetLines; }
     int CountErrors() const;
     // The levels found, by name, with the file that defined them.
@@ -115,6 +116,10 @@ public:
 
 private:
     void LoadSources(const std::vector<LevelSource>& sources);
+    // Holds what the game holds before its first level: the splash's caching of the pack (up
+    // to three quarters of the budget, through the resource manager's own pass) and the
+    // ball pictures it builds at its end, so a level is built with the game's cache around it.
+    void CacheAsTheSplash();
     void RunSource(const LevelSource& source);
     // Reports why running a file failed, with the level, row and column the text names.
     void ReportRunError(const std::string& error);

@@ -23,13 +23,24 @@ double Megabytes(long long bytes)
     return static_cast<double>(bytes) / MemoryBudget::kMegabyte;
 }
 
+// A size as a reader takes it in: megabytes from a tenth of one, kilobytes below, and bytes
+// below a tenth of a kilobyte, so no size that asks for something reads as nothing.
+std::string SizeText(long long bytes)
+{
+    if (bytes >= MemoryBudget::kMegabyte / 10)
+        return boost::str(boost::format("%.1f MB") % Megabytes(bytes));
+    if (bytes >= 1024 / 10)
+        return boost::str(boost::format("%.1f KB") % (static_cast<double>(bytes) / 1024));
+    return boost::str(boost::format("%1% bytes") % bytes);
+}
+
 } // namespace
 
 std::string MemoryBudget::Refusal(long long bytes, const std::string& what)
 {
     return boost::str(boost::format("the pack needs more than the budget of %1% MB for what the "
-                                    "game holds decoded: %2% needs %3$.1f MB") %
-                      (gLimit / kMegabyte) % what % Megabytes(bytes));
+                                    "game holds decoded: %2% needs %3%") %
+                      (gLimit / kMegabyte) % what % SizeText(bytes));
 }
 
 namespace {

@@ -91,6 +91,7 @@ public:
     using Releaser = std::function<void(long long needed)>;
     static Releaser SetReleaser(Releaser releaser);
 
-    // The refusal's text for bytes that do not fit.
+    // The refusal's text for bytes that do not fit: the size in megabytes, or in kilobytes
+    // (bytes) when it is under a tenth of one.
     static std::string Refusal(long long bytes, const std::string& what);
 };

@@ -372,6 +372,10 @@ int Run(LuaPlus::LuaState* state, const std::string& text, const std::string& ch
     std::optional<WorkMeter> meter;
     if (!WorkMeter::Current())
         meter.emplace(what);
+    // The file starts from a collected heap: the garbage earlier work left is given back
+    // first, so whether the file fits the budget of what the game holds (LuaHeapBudget)
+    // depends on what is kept, not on where the incremental collector happened to be.
+    lua_gc(L, LUA_GCCOLLECT, 0);
     StringMethodsScope strings(L);
     ScriptBudget budget(L, kUserFileLimits);
     const auto reason = [&budget](const std::string& text) {

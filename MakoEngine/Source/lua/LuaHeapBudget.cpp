@@ -62,6 +62,11 @@ void Uninstall(lua_State* L)
     gHeap = Heap();
 }
 
+long long GetHeld()
+{
+    return gHeap.held;
+}
+
 std::string TakeRefusal()
 {
     std::string refusal;

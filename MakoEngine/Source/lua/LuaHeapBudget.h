@@ -23,6 +23,9 @@ void Install(lua_State* L);
 // Gives back what the state holds and puts its own allocator back.
 void Uninstall(lua_State* L);
 
+// Bytes the counted state's heap holds now (0 with none installed).
+long long GetHeld();
+
 // The budget's text for the last growth refused, for the script's budget to name the file
 // with; "" when none was refused since the last call. Reading it clears it.
 std::string TakeRefusal();

@@ -269,6 +269,7 @@ void ResourceManager::AddInfo(const std::string& name, ResourceInfo* info)
     // A new file under that name is tried afresh.
     m_Damaged.erase(name);
     m_Missing.erase(name);
+    m_Refused.erase(name);
     if (m_Contents.IsSet())
         m_Contents.RawSetObject(name, LuaObject(m_State).AssignLightUserData(m_State, info));
     m_Infos[name] = std::move(owned);
@@ -312,7 +313,7 @@ ResourceLoader* ResourceManager::FindLoader(const ResourceInfo& info) const
     return nullptr;
 }
 
-std::string ResourceManager::TryLoad(ResourceLoader& loader, ResourceInfo& info)
+std::string ResourceManager::TryLoad(ResourceLoader& loader, ResourceInfo& info, bool& refused)
 {
     // The loaders decode or copy what they need, so the file's bytes are let go at once
     // rather than kept beside the loaded resource (a later read fetches them again), however
@@ -327,6 +328,7 @@ std::string ResourceManager::TryLoad(ResourceLoader& loader, ResourceInfo& info)
         }
     } closer{info};
     std::string cause;
+    refused = false;
     try {
         loader.LoadResource(info.GetReader(), info);
         if (!info.GetResource())
@@ -336,6 +338,10 @@ std::string ResourceManager::TryLoad(ResourceLoader& loader, ResourceInfo& info)
         if (WorkMeter::Current())
             throw;
         cause = e.GetMessage();
+    } catch (const BudgetExceeded& e) {
+        // The pack's size at this moment, not the file's fault.
+        cause = e.GetMessage();
+        refused = true;
     } catch (const Exception& e) {
         cause = e.GetMessage();
     } catch (const std::bad_alloc&) {
@@ -359,28 +365,50 @@ Resource* ResourceManager::LoadResource(const std::string& name, ResourceInfo* r
     ResourceLoader* loader = FindLoader(*resInfo);
     if (!loader)
         return resInfo->GetResource();
+    std::string cause;
+    bool refused = false;
     auto damaged = m_Damaged.find(name);
-    if (damaged == m_Damaged.end()) {
-        const std::string cause = TryLoad(*loader, *resInfo);
+    if (damaged != m_Damaged.end()) {
+        cause = damaged->second;
+    } else {
+        // A stand-in of an earlier refusal gives its room back before the file is tried again.
+        if (m_StandInsOfRefused.erase(name))
+            resInfo->SetResource(nullptr);
+        cause = TryLoad(*loader, *resInfo, refused);
         if (cause.empty())
             return resInfo->GetResource();
         resInfo->SetResource(nullptr);
-        RecordDamaged(name, cause);
-        damaged = m_Damaged.find(name);
+        if (!refused)
+            RecordDamaged(name, cause);
+        else if (m_Refused.insert(name).second)
+            WarnCannotLoad(name, cause);
     }
     // A damaged entry lets go of its stand-in with its on-demand siblings: made again here.
-    if (!resInfo->GetResource() && loader->LoadStandIn(*resInfo) && resInfo->GetResource())
+    if (!resInfo->GetResource() && loader->LoadStandIn(*resInfo) && resInfo->GetResource()) {
+        if (refused)
+            m_StandInsOfRefused.insert(name);
         return resInfo->GetResource();
-    throw ResourceLoadError(MAKO_WHERE, damaged->second);
+    }
+    throw ResourceLoadError(MAKO_WHERE, cause);
+}
+
+bool ResourceManager::NeedsLoad(const std::string& name, const ResourceInfo& info) const
+{
+    return !info.GetResource() || m_StandInsOfRefused.count(name) != 0;
+}
+
+void ResourceManager::WarnCannotLoad(const std::string& name, const std::string& cause)
+{
+    DataReport::WarnOfPack("the resource \"" + name + "\" could not be loaded (" + cause +
+                               "); the game plays without it",
+                           name);
 }
 
 bool ResourceManager::RecordDamaged(const std::string& name, const std::string& cause)
 {
     if (!m_Damaged.emplace(name, cause).second)
         return false;
-    DataReport::WarnOfPack("the resource \"" + name + "\" could not be loaded (" + cause +
-                               "); the game plays without it",
-                           name);
+    WarnCannotLoad(name, cause);
     return true;
 }
 
@@ -402,7 +430,7 @@ std::vector<std::string> ResourceManager::FindNamesEndingWith(const std::string&
 Resource* ResourceManager::Acquire(const std::string& name, ResourceInfo** outInfo)
 {
     ResourceInfo* info = FindInfo(name);
-    if (!info->GetResource()) {
+    if (NeedsLoad(name, *info)) {
         const std::string prefix = OnDemandPrefixOf(name);
         if (prefix.empty()) {
             LoadResource(name, info);
@@ -522,7 +550,7 @@ int ResourceManager::StartCaching(bool wholePack)
 {
     m_CacheNames.clear();
     for (const auto& entry : m_Infos)
-        if (FindLoader(*entry.second) && OnDemandPrefixOf(entry.first).empty())
+        if (FindLoader(*entry.second) && (wholePack || OnDemandPrefixOf(entry.first).empty()))
             m_CacheNames.push_back(entry.first);
     std::sort(m_CacheNames.begin(), m_CacheNames.end());
     m_CachePosition = 0;
@@ -554,7 +582,7 @@ bool ResourceManager::CacheNext()
         LogAtLevel(4, "Caching Resource: %s\n", name.c_str());
         ++m_CachePosition;
         try {
-            if (!info->GetResource())
+            if (NeedsLoad(name, *info))
                 LoadResource(name, info);
             info->IncrementAcquireCount();
             info->SetLastUse(++m_Uses);

@@ -126,6 +126,11 @@ public:
     // and the call succeeds; otherwise it throws ResourceLoadError with the loader's
     // message, as every later call for that name does, so callers leave it out as they do a
     // missing one.
+    //
+    // A load the budget of what the game holds decoded refuses (BudgetExceeded) is no damage:
+    // it is the pack's size at that moment. It is named once the same way and answered the
+    // same way (the stand-in, else ResourceLoadError), but not recorded: the next Acquire or
+    // caching pass tries the file again, so it loads once room is given back.
     Resource* LoadResource(const std::string& name, ResourceInfo* resInfo);
 
     // The resource of that name, loaded on first use (LoadResource); counts one acquisition.
@@ -161,7 +166,8 @@ public:
     // LoadResource and passed by: the pass goes on. CacheNext without a pass is false.
     // Caching saves time later, never room: a pass ends early, logged, once what the game
     // holds decoded reaches three quarters of the budget (MemoryBudget), and the rest loads
-    // when it is used; unless wholePack, for a check that must load every file once.
+    // when it is used; unless wholePack, for a check that must load every file once (those
+    // loaded on demand too).
     int StartCaching(bool wholePack = false);
     bool CacheNext();
 
@@ -224,8 +230,14 @@ private:
     std::string ReadScript(const std::string& name);
     // Lets go of the loaded entries that share name's on-demand prefix, but name's own.
     void ReleaseOnDemandSiblings(const std::string& name, const std::string& prefix);
-    // Runs the loader on the entry; the loader's message when it fails, else "".
-    std::string TryLoad(ResourceLoader& loader, ResourceInfo& info);
+    // Runs the loader on the entry; the loader's message when it fails, else "". refused:
+    // whether the failure was the budget's refusal.
+    std::string TryLoad(ResourceLoader& loader, ResourceInfo& info, bool& refused);
+    // Whether an Acquire or the caching pass loads the entry: it holds no resource, or only
+    // the stand-in of a refused load.
+    bool NeedsLoad(const std::string& name, const ResourceInfo& info) const;
+    // The one warning of a file that could not be loaded, damaged or refused.
+    static void WarnCannotLoad(const std::string& name, const std::string& cause);
 
     LuaPlus::LuaState* m_State;
     LuaPlus::LuaObject m_Resources;
@@ -247,6 +259,10 @@ private:
     // Names of damaged files with the cause, and names callers found missing.
     std::map<std::string, std::string> m_Damaged;
     std::set<std::string> m_Missing;
+    // Names whose load the budget refused (named once each), and of them those whose entry
+    // holds its loader's stand-in until the next try.
+    std::set<std::string> m_Refused;
+    std::set<std::string> m_StandInsOfRefused;
 
     // Called on the manager made right after this one, while this one goes first: takes
     // over what this one would have given back.

@@ -312,7 +312,8 @@ Sound* Sound::FindSound(const std::string& name, bool load)
                 "it\n",
                 name.c_str());
     } catch (const ResourceLoadError&) {
-        // Damaged: logged once by the resource manager, which will not load it again.
+        // Damaged (not loaded again) or refused by the budget (tried again at the next
+        // play): logged once by the resource manager.
     }
     return nullptr;
 }
