@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -159,9 +160,11 @@ TEST(Startup, ConsoleQuitAlsoWorksWithARealWindow)
     const std::string saved = previous ? previous : "";
     setenv("DISPLAY", server.GetDisplay().c_str(), 1);
     // Each start is the server's only client, on a server that resets when its last client
-    // leaves: the Direct3D path (falling back to SDL would say so) and the SDL path.
-    for (const char* drawing : {"--hwaccel", "--nohwaccel"}) {
-        SCOPED_TRACE(drawing);
+    // leaves: the Direct3D path (falling back to SDL would say so) and the SDL path, three
+    // starts each, as a start that lost the display to the reset only some of the time would.
+    for (int start = 0; start < 6; ++start) {
+        const char* drawing = start % 2 ? "--nohwaccel" : "--hwaccel";
+        SCOPED_TRACE(std::string(drawing) + ", start " + std::to_string(start / 2 + 1));
         ProgramRun run({}, {"--console", "--windowed", "--nosound", drawing}, "");
         run.Send("SwitchToScreen('SplashScreen')\nAppQuit()\n");
         const int status = run.Wait();
@@ -169,6 +172,11 @@ TEST(Startup, ConsoleQuitAlsoWorksWithARealWindow)
                              << ReadFile(serverLog);
         EXPECT_EQ(std::string::npos, run.Errors().find("could not be started")) << run.Errors();
         std::string log = ReadFile(GameLogPath());
+        // The reset is a race these few starts may not lose: the connection that keeps the
+        // server from it is looked for too.
+        EXPECT_NE(std::string::npos, log.find("Holding a connection to the display \"" +
+                                              server.GetDisplay() + "\" for the whole run.\n"))
+            << log;
         const bool sdl = std::string(drawing) == "--nohwaccel";
         EXPECT_NE(std::string::npos, log.find(sdl ? "Calling SDL_SetVideoMode(640, 480, 32, 0)"
                                                   : "Success, backend=\"DisplayBackendD3D\""))
