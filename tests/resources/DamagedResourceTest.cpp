@@ -20,10 +20,22 @@ using LuaPlus::LuaObject;
 
 namespace {
 
+// The picture loader, counting the loads it is asked for.
+struct CountingLoader : SDLImageLoader
+{
+    explicit CountingLoader(int& loads) : m_Loads(loads) {}
+    void LoadResource(FileReader* reader, ResourceInfo& info) override
+    {
+        ++m_Loads;
+        SDLImageLoader::LoadResource(reader, info);
+    }
+    int& m_Loads;
+};
+
 class DamagedResourceTest : public ResourceFixture
 {
 protected:
-    DamagedResourceTest() { Manager().AddLoader(new SDLImageLoader); }
+    DamagedResourceTest() { Manager().AddLoader(new CountingLoader(m_Loads)); }
 
     ResourceInfo* AddPicture(const std::string& name, const std::string& bytes,
                              const char* metadata = nullptr)
@@ -44,6 +56,8 @@ protected:
             return {-1, -1};
         return {image->GetSize().x, image->GetSize().y};
     }
+
+    int m_Loads = 0; // loads the picture loader was asked for
 };
 
 } // namespace
@@ -137,6 +151,10 @@ TEST_F(DamagedResourceTest, PastTheBudgetUnusedPicturesGoAndWhatDoesNotFitIsName
         const Image b("B.png"), c("C.png"), d("D.png");
         EXPECT_EQ(std::make_pair(32, 32), SizeOf("A.png"));
         EXPECT_LE(MemoryBudget::GetHeld(), MemoryBudget::GetLimit());
+        // While nothing is given back the refused file is not decoded again to be refused.
+        const int loads = m_Loads;
+        EXPECT_EQ(std::make_pair(32, 32), SizeOf("A.png"));
+        EXPECT_EQ(loads, m_Loads);
     }
     // The refusal was the pack's size then, not damage: with room given back it loads, named
     // no more.

@@ -47,8 +47,9 @@ namespace {
 // pixel, the display's copy of it, and a progressive JPEG's coefficients (two bytes for each
 // of three components) beside them, twice over for the allocators' and sanitizers' overhead.
 constexpr long long kMostBytesAPictureMayCost = 2 * (4 + 4 + 6) * SDLImageLoader::kMaxPicturePixels;
-// The processor time a picture may cost: a few times what a true picture at the bound costs,
-// measured in the same run (a busy machine's caches and other hyperthread stretch both alike).
+// The processor time a picture may cost: a few times what a true picture at the bound costs
+// in the costlier format, measured in the same run (a busy machine's caches and other hyperthread
+// stretch both alike).
 constexpr double kMostTimesAPictureAtTheBound = 3;
 
 double ProcessorSeconds()
@@ -121,7 +122,10 @@ protected:
         long long most = 0;
         std::string costliest;
         double slowest = 0;
-        const double bound = Load("AtTheBound.png", EncodePng(2048, 2048)).seconds;
+        // The costlier of the two formats' true pictures at the bound: a progressive JPEG's
+        // decoding costs several times a PNG's of the same pixels.
+        const double bound = std::max(Load("AtTheBound.png", EncodePng(2048, 2048)).seconds,
+                                      Load("AtTheBound.jpg", EncodeJpeg(2048, 2048, true)).seconds);
         for (const HostilePicture& picture : pictures) {
             SCOPED_TRACE(picture.name + ": " + picture.what);
             const Loaded loaded = Load(picture.name, picture.bytes);

@@ -368,21 +368,36 @@ Resource* ResourceManager::LoadResource(const std::string& name, ResourceInfo* r
     std::string cause;
     bool refused = false;
     auto damaged = m_Damaged.find(name);
+    const auto earlier = m_Refused.find(name);
     if (damaged != m_Damaged.end()) {
         cause = damaged->second;
+    } else if (earlier != m_Refused.end() && earlier->second.pending &&
+               FirmlyHeld() >= earlier->second.firmlyHeldThen) {
+        // Refused, and nothing was given back or let out of use since: the file is not decoded
+        // again only to be refused again (a sound played every pass would be, each time).
+        cause = earlier->second.cause;
+        refused = true;
     } else {
         // A stand-in of an earlier refusal gives its room back before the file is tried again.
         if (m_StandInsOfRefused.erase(name))
             resInfo->SetResource(nullptr);
         cause = TryLoad(*loader, *resInfo, refused);
-        if (cause.empty())
+        if (cause.empty()) {
+            if (earlier != m_Refused.end())
+                earlier->second.pending = false;
             return resInfo->GetResource();
+        }
         resInfo->SetResource(nullptr);
-        if (!refused)
+        if (!refused) {
             RecordDamaged(name, cause);
-        else if (m_Refused.insert(name).second)
-            WarnCannotLoad(name, cause);
+        } else {
+            if (earlier == m_Refused.end())
+                WarnCannotLoad(name, cause);
+            m_Refused[name] = Refusal{FirmlyHeld(), cause, true};
+        }
     }
+    if (refused && m_StandInsOfRefused.count(name) && resInfo->GetResource())
+        return resInfo->GetResource();
     // A damaged entry lets go of its stand-in with its on-demand siblings: made again here.
     if (!resInfo->GetResource() && loader->LoadStandIn(*resInfo) && resInfo->GetResource()) {
         if (refused)
@@ -595,6 +610,15 @@ bool ResourceManager::CacheNext()
     m_CacheNames.clear();
     m_CachePosition = 0;
     return false;
+}
+
+long long ResourceManager::FirmlyHeld() const
+{
+    long long held = MemoryBudget::GetCharged();
+    for (const auto& entry : m_Infos)
+        if (Resource* resource = entry.second->GetResource())
+            held -= resource->ReleasableBytes();
+    return held;
 }
 
 long long ResourceManager::ReleaseUnused(long long needed)

@@ -236,6 +236,8 @@ private:
     // Whether an Acquire or the caching pass loads the entry: it holds no resource, or only
     // the stand-in of a refused load.
     bool NeedsLoad(const std::string& name, const ResourceInfo& info) const;
+    // What the budget holds charged that letting go of unused resources could not free.
+    long long FirmlyHeld() const;
     // The one warning of a file that could not be loaded, damaged or refused.
     static void WarnCannotLoad(const std::string& name, const std::string& cause);
 
@@ -259,9 +261,16 @@ private:
     // Names of damaged files with the cause, and names callers found missing.
     std::map<std::string, std::string> m_Damaged;
     std::set<std::string> m_Missing;
-    // Names whose load the budget refused (named once each), and of them those whose entry
-    // holds its loader's stand-in until the next try.
-    std::set<std::string> m_Refused;
+    // Names whose load the budget refused (named once each, whatever follows), and of them
+    // those whose entry holds its loader's stand-in until the next try. A pending refusal is
+    // tried again only once less is firmly held than then (FirmlyHeld).
+    struct Refusal
+    {
+        long long firmlyHeldThen; // FirmlyHeld when the load was refused
+        std::string cause;
+        bool pending; // no load of the name has succeeded since
+    };
+    std::map<std::string, Refusal> m_Refused;
     std::set<std::string> m_StandInsOfRefused;
 
     // Called on the manager made right after this one, while this one goes first: takes
