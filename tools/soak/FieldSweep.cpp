@@ -524,6 +524,12 @@ const Edge kCaseEdges[] = {
      "for i, at in ipairs({ { 8, 22, 90 }, { 10, 22, -90 }, { 12, 22, 90 }, { 14, 22, -90 } }) "
      "do table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = { at[1], "
      "at[2] }, strength = -1, launchAngle = at[3], ballHopperError = 0 }) end"},
+    // A row of hoppers of no group, which never release, between the ball and the last brick:
+    // once they hold every ball, only the held balls' let-go frees play.
+    {"a row of hoppers that never release over the last brick",
+     "L.ballStarts = nil L.compiledBricks = { { resource = 'RedBrick', position = { 10, 20 } } } "
+     "for c = 1, 19 do table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = "
+     "{ c, 8 }, strength = -1, launchAngle = 180, ballHopperError = 0 }) end"},
     {"necessary brick leaves the field",
      "table.insert(L.compiledBricks, { resource = 'RedBrick', position = { 8, 2 }, motion = { "
      "class = 'MotionRelative', destination = { 0, -1000 }, speed = 4 } })"},
