@@ -530,6 +530,11 @@ const Edge kCaseEdges[] = {
      "L.ballStarts = nil L.compiledBricks = { { resource = 'RedBrick', position = { 10, 20 } } } "
      "for c = 1, 19 do table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = "
      "{ c, 8 }, strength = -1, launchAngle = 180, ballHopperError = 0 }) end"},
+    // A necessary one-slot hopper of no group at the shipped levels' top strength: each launch
+    // out damages it, so without the rule's end of its catching every point of its strength
+    // would cost a stretch of the rule.
+    {"necessary hopper of strength 30 that never releases",
+     "L.compiledBricks[5].ballHopperSize = 1 L.compiledBricks[5].strength = 30"},
     {"necessary brick leaves the field",
      "table.insert(L.compiledBricks, { resource = 'RedBrick', position = { 8, 2 }, motion = { "
      "class = 'MotionRelative', destination = { 0, -1000 }, speed = 4 } })"},

@@ -239,10 +239,16 @@ public:
     virtual void Launch(ArcadeGameLogic* logic, double speed, bool out = false);
     bool OnTimer(const Event& event) override;
     // Play has stalled (logic/StallRule): every held ball is launched out of the hopper
-    // (the rule sets it astray), and the pending release is called off.
+    // (the rule sets it astray), and the pending release is called off. A hopper so let go
+    // catches no ball again in its game: from then on it is a plain brick that hits damage,
+    // so a hopper that never releases costs play one stretch of the rule, not one for each
+    // point of its strength.
     void LetGoHeldBalls(ArcadeGameLogic* logic);
-    // Puts the ball into the first free slot; false when every slot is full or the ball is
-    // astray (the stall rule let it go: no hopper takes it back).
+    // Whether the brick catches balls: it has slots and the stall rule never let go of them.
+    bool IsCatching() const { return m_BallHopperSize > 0 && !m_HopperLetGo; }
+    // Puts the ball into the first free slot; false when every slot is full, the ball is
+    // astray (the stall rule let it go: no hopper takes it back) or the hopper no longer
+    // catches.
     bool CatchBall(Ball* ball, ArcadeGameLogic* logic);
     bool HoldsBall(const Ball* ball) const;
     // The ball in slot i; null when the slot is empty.
@@ -423,6 +429,7 @@ protected:
     std::vector<std::unique_ptr<ActorLink<Ball>>> m_HopperSlots;
     std::uint32_t m_ReleaseTimer = 0;
     double m_ReleaseSpeed = 0;
+    bool m_HopperLetGo = false; // the stall rule let go of its balls: it catches no more
     Ball* m_TrappedBall = nullptr;
     int m_HealCountdown = 0;
     int m_RegenerationCountdown = 0;

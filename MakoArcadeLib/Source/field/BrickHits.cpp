@@ -139,7 +139,7 @@ void Brick::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, doub
         HandleBallHit(ball, logic, x, y, nx, ny, touched);
     } else if (name == "Explosion" || name == "Spark") {
         const bool proof = name == "Spark" ? m_LightningProof : m_BombProof;
-        if (!proof && breakable && !PhaseBlocks() && m_BallHopperSize == 0) {
+        if (!proof && breakable && !PhaseBlocks() && !IsCatching()) {
             // Explosions and sparks tell the damage of their blow at the struck point.
             const int amount = std::max(other->GetStrikeDamage(x, y), 1);
             Flash();
