@@ -120,10 +120,12 @@ public:
     // diagonal, and its damage stays far from any overflow.
     static constexpr int kMostExplosivePower = 100;
     static constexpr int MAX_EXTRA_LOOT = 1000;
-    // The largest strength and damage from data; a strength below -2 (-1: unbreakable, -2:
-    // never revealed either) or a damage below 0 (-1 aside: the whole strength) is
-    // reported and held too.
-    static constexpr int MAX_STRENGTH = 1000000;
+    // The largest strength and damage from data (the range and its reason are in
+    // BrickProperties.cpp); a strength below -2 (-1: unbreakable, -2: never revealed either)
+    // or a damage below 0 (-1 aside: the whole strength) is reported and held too.
+    static constexpr int kMostStrength = 30;
+    // The longest wait a brick counts in ticks of play: a minute.
+    static constexpr int kMostTicks = 1875;
     void SetBallHopperSize(int count);
     void SetBallHopperSizeOnly(int count);
     void SetShowBallHopperSize(int count);
@@ -131,7 +133,12 @@ public:
     void SetShowExplosivePower(int power);
     void SetTrappedBall(const LuaPlus::LuaObject& params);
     Ball* GetTrappedBall() const { return m_TrappedBall; }
-    bool IsNecessary() const { return m_Necessary && m_RegenerationCountdown == 0; }
+    // Whether the level's end waits for it: marked necessary, not away until it comes back,
+    // and breakable: a negative strength breaks only at a weak edge, and a brick held in a
+    // phase that blocks (phaseStrong, or a change under way) with no phases to move it on
+    // blocks every blow. A brick that nothing breaks counts for no level's end, whatever its
+    // table says, so such a level can still be won.
+    bool IsNecessary() const;
     // Slots and occupied slots of the hopper.
     std::pair<int, int> CountTrappedBalls() const;
     int GetBallHopperRequirement() const { return m_BallHopperRequirement; }

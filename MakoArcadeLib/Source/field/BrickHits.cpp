@@ -125,6 +125,13 @@ bool Brick::PhaseBlocks() const
     return m_PhaseStrong || m_PhaseProgress != 0;
 }
 
+bool Brick::IsNecessary() const
+{
+    const bool heldInPhase = PhaseBlocks() && m_PhaseStrongTicks == 0 && m_PhaseWeakTicks == 0;
+    return m_Necessary && m_RegenerationCountdown == 0 && (m_Strength >= 0 || m_WeakEdges != 0) &&
+           !heldInPhase;
+}
+
 void Brick::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, double x, double y,
                             double nx, double ny, double depth, bool solid)
 {
