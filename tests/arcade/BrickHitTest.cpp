@@ -238,8 +238,8 @@ TEST_F(BrickHitTest, ACarrierKilledWithItsLevelLaunchesNothingWhenItsTimerComesD
     // The level is left while the release waits: the world goes, the carrier is killed,
     // and its timer comes due in the pass that deletes it.
     auto* levelWorld = new World();
-    Brick* carrier = dynamic_cast<Brick*>(
-        MakeStructure("{class = 'Brick', resources = {'BallCarrierBrick'}}"));
+    Brick* carrier =
+        dynamic_cast<Brick*>(MakeStructure("{class = 'Brick', resources = {'BallCarrierBrick'}}"));
     ASSERT_NE(nullptr, carrier);
     carrier->SetPosition(300, 200);
     root->AddChild(carrier, "");
@@ -522,11 +522,11 @@ TEST_F(BrickHitTest, BlastsSparksAndLasersDamageByTheirOwnRules)
     }
 
     // A laser wears a brick down a point now and then: about one contact in fifty.
-    Brick* target = AddBrick("{class = 'Brick', textureOnly = 'Stone', strength = 100}", 500, 300);
-    for (int i = 0; i < 1000; ++i)
+    Brick* target = AddBrick("{class = 'Brick', textureOnly = 'Stone', strength = 30}", 500, 300);
+    for (int i = 0; i < 500; ++i)
         target->HandleCollision(&logic, &laser, 516, 308, 0, 1, 0.5, true);
-    EXPECT_GT(target->GetDamage(), 5);
-    EXPECT_LT(target->GetDamage(), 50);
+    EXPECT_GT(target->GetDamage(), 2);
+    EXPECT_LT(target->GetDamage(), 25);
 }
 
 TEST_F(BrickHitTest, BricksBrokenByBlastsMostlyBreakQuietly)

@@ -70,24 +70,25 @@ TEST_F(BrickTest, ANewBrickIsAWhiteStrengthOneRectangleThatBallsAndBlastsHit)
 }
 
 // A strength and a damage from data are held to what a brick can count: a strength to
-// -2 (never revealed) .. MAX_STRENGTH, a damage to 0 .. MAX_STRENGTH (-1 stays the whole
-// strength), each mend named; so strength less damage always fits an int.
+// -2 (never revealed) .. kMostStrength, a damage to -1 (the whole strength) .. kMostStrength,
+// each mend named; so strength less damage always fits an int.
 TEST_F(BrickTest, AStrengthAndADamageFromDataAreHeldToWhatABrickCounts)
 {
     bbtest::LogCapture log;
     Brick* strong = Make("{class = 'Brick', noScaleStrength = true, strength = 2^31}");
-    EXPECT_EQ(Brick::MAX_STRENGTH, strong->GetStrength());
+    EXPECT_EQ(Brick::kMostStrength, strong->GetStrength());
     Brick* low = Make("{class = 'Brick', noScaleStrength = true, strength = -2^31}");
     EXPECT_EQ(-2, low->GetStrength());
-    Brick* hurt = Make("{class = 'Brick', noScaleStrength = true, strength = 5, damage = -2^31}");
+    Brick* hurt = Make("{class = 'Brick', noScaleStrength = true, strength = 5, damage = 0}");
     EXPECT_EQ(0, hurt->GetDamage());
     EXPECT_FALSE(hurt->IsDead());
     Brick* far = Make("{class = 'Brick', noScaleStrength = true, strength = 5, damage = 2^31}");
-    EXPECT_EQ(Brick::MAX_STRENGTH, far->GetDamage());
-    EXPECT_NE(log.Text().find("\"strength\": 2147483648 is outside -2 to 1000000; 1000000 is used"),
+    EXPECT_EQ(Brick::kMostStrength, far->GetDamage());
+    Make("{class = 'Brick', noScaleStrength = true, strength = 5, damage = -2^31}");
+    EXPECT_NE(log.Text().find("\"strength\": 2147483648 is outside -2 to 30; 30 is used"),
               std::string::npos)
         << log.Text();
-    EXPECT_NE(log.Text().find("\"damage\": -2147483648 is outside 0 to 1000000; 0 is used"),
+    EXPECT_NE(log.Text().find("\"damage\": -2147483648 is outside -1 to 30; -1 is used"),
               std::string::npos)
         << log.Text();
 }

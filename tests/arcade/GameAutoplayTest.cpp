@@ -190,8 +190,10 @@ TEST_F(GameAutoplayTest, TheWatchSeesAStallThatScoreAndHealingDamageWouldHide)
     EXPECT_EQ(160, flagged) << watch.Describe();
     EXPECT_EQ(autoplay::FieldWatch::STALL, watch.GetFault());
     EXPECT_NE(std::string::npos, watch.Describe().find("since pass 60")) << watch.Describe();
-    // It names what is left to break, whatever strength the bricks have.
+    // It names what is left to break, whatever strength the bricks have (a brick hits do not
+    // break still must break when it has a weak edge).
     bricks[0]->ApplyIntProperty("strength", -1);
+    bricks[0]->ApplyIntProperty("weakEdgesOnly", 1);
     autoplay::FieldWatch plates("Stuck", 7, 10);
     for (int pass = 0; pass < 20 && !plates.Check(logic, pass); ++pass)
         ;

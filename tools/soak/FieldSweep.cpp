@@ -47,9 +47,11 @@
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/FieldWatch.h"
 #include "autoplay/GameOutcome.h"
+#include "core/ClassManager.h"
 #include "core/DataRange.h"
 #include "core/DataReport.h"
 #include "core/Random.h"
+#include "core/RangedProperty.h"
 #include "field/Ball.h"
 #include "logic/ArcadeGameLogic.h"
 #include "logic/LevelKeys.h"
@@ -507,6 +509,12 @@ const Edge kCaseEdges[] = {
     {"least speeds, wandering wind 65 left",
      "L.minBallSpeed = 50 L.maxBallSpeed = 50 L.maxBallOrdinarySpeed = 50 "
      "L.wind = { strength = 65, direction = { -1, 0.15 }, variance = 16, normalization = 3 }"},
+    // A brick that must break at the top of its strength's range, for the slowest balls in a
+    // wind: every hit is a step, so only the range keeps the game within its passes.
+    {"strongest necessary brick, least speeds, wandering wind 65 left",
+     "L.compiledBricks[5].strength = 2^31 "
+     "L.minBallSpeed = 50 L.maxBallSpeed = 50 L.maxBallOrdinarySpeed = 50 "
+     "L.wind = { strength = 65, direction = { -1, 0.15 }, variance = 16, normalization = 3 }"},
     {"least speeds, top well at the corner",
      "L.minBallSpeed = 50 L.maxBallSpeed = 50 L.maxBallOrdinarySpeed = 50 "
      "L.gravity = { strength = -100000, center = { 16, 36 }, decreaseWith = 0 }"},
@@ -524,6 +532,17 @@ const Edge kCaseEdges[] = {
      "for i, at in ipairs({ { 8, 22, 90 }, { 10, 22, -90 }, { 12, 22, 90 }, { 14, 22, -90 } }) "
      "do table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = { at[1], "
      "at[2] }, strength = -1, launchAngle = at[3], ballHopperError = 0 }) end"},
+    // A row of hoppers of no group, which never release, between the ball and the last brick:
+    // once they hold every ball, only the held balls' let-go frees play.
+    {"a row of hoppers that never release over the last brick",
+     "L.ballStarts = nil L.compiledBricks = { { resource = 'RedBrick', position = { 10, 20 } } } "
+     "for c = 1, 19 do table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = "
+     "{ c, 8 }, strength = -1, launchAngle = 180, ballHopperError = 0 }) end"},
+    // A necessary one-slot hopper of no group at the shipped levels' top strength: each launch
+    // out damages it, so without the rule's end of its catching every point of its strength
+    // would cost a stretch of the rule.
+    {"necessary hopper of strength 30 that never releases",
+     "L.compiledBricks[5].ballHopperSize = 1 L.compiledBricks[5].strength = 30"},
     {"necessary brick leaves the field",
      "table.insert(L.compiledBricks, { resource = 'RedBrick', position = { 8, 2 }, motion = { "
      "class = 'MotionRelative', destination = { 0, -1000 }, speed = 4 } })"},
@@ -583,6 +602,19 @@ const std::map<std::string, std::string> kLevelTables = {
                    "endDestroy = true }"},
 };
 
+// The motion a range's owner names, with what it needs to move (the keys of "Motion" are
+// those every ramped motion shares, played on a relative one).
+const std::map<std::string, std::string> kMotions = {
+    {"Motion", "class = 'MotionRelative', destination = { 0, 40 }, speed = 2"},
+    {"MotionAbsolute", "class = 'MotionAbsolute', destination = { 300, 100 }, speed = 2"},
+    {"MotionOrbit", "class = 'MotionOrbit', center = { 300, 150 }, angle = 360, speed = 2"},
+    {"MotionRotate", "class = 'MotionRotate', angle = 90, speed = 2"},
+    {"MotionWait", "class = 'MotionWait', duration = 15"},
+    {"MotionLoop", "class = 'MotionLoop', repetitions = 3, addMotionList = { { class = "
+                   "'MotionRelative', destination = { 0, 40 }, speed = 2 }, { class = "
+                   "'MotionRelative', destination = { 0, -40 }, speed = 2 } }"},
+};
+
 // The Lua that sets a declared range's key to `value`, by its owner; "" for an owner or a
 // level table not named here, which fails the sweep: a reader's new ranges are never skipped.
 std::string SetterOf(const DataRange::Declared& range, const std::string& value)
@@ -602,16 +634,34 @@ std::string SetterOf(const DataRange::Declared& range, const std::string& value)
     if (range.owner == "ballStart")
         return "L.ballStarts[1]['" + range.key + "'] = " + v;
     const std::string set = range.key + " = " + v;
+    // A brick's keys go to a hopper that must break (so its strength is all played).
     if (range.owner == "Brick")
         return "table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = { 9, "
-               "16 }, " +
+               "16 }, necessary = true, " +
                set + " })";
-    if (range.owner == "Motion")
-        return "L.compiledBricks[5].motion = { class = 'MotionRelative', destination = { 0, 40 "
-               "}, speed = 2, " +
-               set + " }";
+    const auto motion = kMotions.find(range.owner);
+    if (motion != kMotions.end())
+        return "L.compiledBricks[5].motion = { " + motion->second + ", " + set + " }";
+    // A factory's keys: its own, or a key of the first record of a list ("creations.X").
+    if (range.owner == "Factory") {
+        const std::string factory =
+            "local F = { class = 'Factory', numCreations = 3, timeTriggers = { { duration = 2 } "
+            "}, creations = { { objectSpec = { class = 'Goober', resource = 'NormalGoober' } } "
+            "} } L.compiledBricks[5].factories = { F } ";
+        const std::size_t dot = range.key.find('.');
+        if (dot == std::string::npos)
+            return factory + "F['" + range.key + "'] = " + v;
+        std::string list = range.key.substr(0, dot);
+        if (list == "triggers")
+            list = "timeTriggers";
+        return factory + "F." + list + " = F." + list + " or { { } } F." + list + "[1]['" +
+               range.key.substr(dot + 1) + "'] = " + v;
+    }
     return std::string();
 }
+
+// The play field's classes whose numbers the table must hold, each with everything below it.
+const char* const kRangedClasses[] = {"Brick", "Factory", "Motion"};
 
 // Both ends of every declared range, each an edge of its own (names and Lua kept here).
 const std::vector<Edge>& TableEdges()
@@ -690,6 +740,10 @@ int SweepCombinations(FILE* report, const Options& options)
     for (const Edge& edge : TableEdges())
         if (!*edge.lua)
             faults.push_back(std::string(edge.name) + ": the sweep cannot set this key");
+    for (const char* name : kRangedClasses)
+        for (const std::string& key :
+             NumbersWithoutRange(*ClassManager::GetInstance()->GetClass(name)))
+            faults.push_back(key + ": a number read without a declared range");
     std::fprintf(report, "%zu declared ranges, %zu ends dealt to the triples\n",
                  DataRange::Table().size(), TableEdges().size());
     int played = 0;

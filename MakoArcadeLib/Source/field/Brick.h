@@ -120,10 +120,12 @@ public:
     // diagonal, and its damage stays far from any overflow.
     static constexpr int kMostExplosivePower = 100;
     static constexpr int MAX_EXTRA_LOOT = 1000;
-    // The largest strength and damage from data; a strength below -2 (-1: unbreakable, -2:
-    // never revealed either) or a damage below 0 (-1 aside: the whole strength) is
-    // reported and held too.
-    static constexpr int MAX_STRENGTH = 1000000;
+    // The largest strength and damage from data (the range and its reason are in
+    // BrickProperties.cpp); a strength below -2 (-1: unbreakable, -2: never revealed either)
+    // or a damage below 0 (-1 aside: the whole strength) is reported and held too.
+    static constexpr int kMostStrength = 30;
+    // The longest wait a brick counts in ticks of play: a minute.
+    static constexpr int kMostTicks = 1875;
     void SetBallHopperSize(int count);
     void SetBallHopperSizeOnly(int count);
     void SetShowBallHopperSize(int count);
@@ -131,7 +133,12 @@ public:
     void SetShowExplosivePower(int power);
     void SetTrappedBall(const LuaPlus::LuaObject& params);
     Ball* GetTrappedBall() const { return m_TrappedBall; }
-    bool IsNecessary() const { return m_Necessary && m_RegenerationCountdown == 0; }
+    // Whether the level's end waits for it: marked necessary, not away until it comes back,
+    // and breakable: a negative strength breaks only at a weak edge, and a brick held in a
+    // phase that blocks (phaseStrong, or a change under way) with no phases to move it on
+    // blocks every blow. A brick that nothing breaks counts for no level's end, whatever its
+    // table says, so such a level can still be won.
+    bool IsNecessary() const;
     // Slots and occupied slots of the hopper.
     std::pair<int, int> CountTrappedBalls() const;
     int GetBallHopperRequirement() const { return m_BallHopperRequirement; }
@@ -239,10 +246,16 @@ public:
     virtual void Launch(ArcadeGameLogic* logic, double speed, bool out = false);
     bool OnTimer(const Event& event) override;
     // Play has stalled (logic/StallRule): every held ball is launched out of the hopper
-    // (the rule sets it astray), and the pending release is called off.
+    // (the rule sets it astray), and the pending release is called off. A hopper so let go
+    // catches no ball again in its game: from then on it is a plain brick that hits damage,
+    // so a hopper that never releases costs play one stretch of the rule, not one for each
+    // point of its strength.
     void LetGoHeldBalls(ArcadeGameLogic* logic);
-    // Puts the ball into the first free slot; false when every slot is full or the ball is
-    // astray (the stall rule let it go: no hopper takes it back).
+    // Whether the brick catches balls: it has slots and the stall rule never let go of them.
+    bool IsCatching() const { return m_BallHopperSize > 0 && !m_HopperLetGo; }
+    // Puts the ball into the first free slot; false when every slot is full, the ball is
+    // astray (the stall rule let it go: no hopper takes it back) or the hopper no longer
+    // catches.
     bool CatchBall(Ball* ball, ArcadeGameLogic* logic);
     bool HoldsBall(const Ball* ball) const;
     // The ball in slot i; null when the slot is empty.
@@ -423,6 +436,7 @@ protected:
     std::vector<std::unique_ptr<ActorLink<Ball>>> m_HopperSlots;
     std::uint32_t m_ReleaseTimer = 0;
     double m_ReleaseSpeed = 0;
+    bool m_HopperLetGo = false; // the stall rule let go of its balls: it catches no more
     Ball* m_TrappedBall = nullptr;
     int m_HealCountdown = 0;
     int m_RegenerationCountdown = 0;

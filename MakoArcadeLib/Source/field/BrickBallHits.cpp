@@ -109,7 +109,7 @@ void Brick::HandleBallHit(Ball* ball, ArcadeGameLogic* logic, double x, double y
         giveEnergy();
         return;
     }
-    if (m_BallHopperSize > 0) {
+    if (IsCatching()) {
         if (!CatchBall(ball, logic)) {
             PlayWithCooldown(m_Material == "Steel" ? "Metal Bounce.ogg" : "bounce.ogg");
             ball->CapSpeedLevel(2);

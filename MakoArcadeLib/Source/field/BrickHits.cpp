@@ -125,6 +125,13 @@ bool Brick::PhaseBlocks() const
     return m_PhaseStrong || m_PhaseProgress != 0;
 }
 
+bool Brick::IsNecessary() const
+{
+    const bool heldInPhase = PhaseBlocks() && m_PhaseStrongTicks == 0 && m_PhaseWeakTicks == 0;
+    return m_Necessary && m_RegenerationCountdown == 0 && (m_Strength >= 0 || m_WeakEdges != 0) &&
+           !heldInPhase;
+}
+
 void Brick::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, double x, double y,
                             double nx, double ny, double depth, bool solid)
 {
@@ -139,7 +146,7 @@ void Brick::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, doub
         HandleBallHit(ball, logic, x, y, nx, ny, touched);
     } else if (name == "Explosion" || name == "Spark") {
         const bool proof = name == "Spark" ? m_LightningProof : m_BombProof;
-        if (!proof && breakable && !PhaseBlocks() && m_BallHopperSize == 0) {
+        if (!proof && breakable && !PhaseBlocks() && !IsCatching()) {
             // Explosions and sparks tell the damage of their blow at the struck point.
             const int amount = std::max(other->GetStrikeDamage(x, y), 1);
             Flash();

@@ -73,7 +73,7 @@ bool Brick::IsHopperFull() const
 
 bool Brick::CatchBall(Ball* ball, ArcadeGameLogic* logic)
 {
-    if (ball->GetAstray() > 0.0)
+    if (!IsCatching() || ball->GetAstray() > 0.0)
         return false;
     for (std::size_t i = 0; i < m_HopperSlots.size(); ++i) {
         if (SlotBall(i))
@@ -126,6 +126,7 @@ void Brick::LetGoHeldBalls(ArcadeGameLogic* logic)
     m_ReleaseTimer = 0;
     if (logic)
         logic->m_BallLocked = false;
+    m_HopperLetGo = true;
     while (CountTrappedBalls().second > 0)
         Launch(logic, m_ReleaseSpeed, true);
 }

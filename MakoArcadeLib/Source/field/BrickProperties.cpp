@@ -8,6 +8,7 @@
 #include "core/Exception.h"
 #include "core/ObjectDescription.h"
 #include "core/PropertyAccessor.h"
+#include "core/RangedProperty.h"
 #include "core/TableOrder.h"
 #include "core/Utility.h"
 #include "core/ValueTypeError.h"
@@ -39,10 +40,6 @@ bool ToBool(const LuaObject& v)
 {
     return ReadBooleanFromObject(v);
 }
-int ToInt(const LuaObject& v)
-{
-    return ReadIntegerFromObject(v);
-}
 
 // The ranges of a brick's numbers that drive play: a hopper's launch angle (a turn either
 // way), its spread about the angle (a half turn at most: beyond it every direction is as
@@ -58,34 +55,70 @@ const DataRange::Declared& kExplosivePower =
 const DataRange::Declared& kExplosivePowerOnly =
     DataRange::Declare("Brick", "explosivePowerOnly", 0, Brick::kMostExplosivePower);
 
-// A count from data held to least..most: each unit of it makes or counts something, so a
-// value outside is reported (naming the brick and the key, and the level's place when one
-// is open) and the nearest end is used.
-int HeldCount(const Brick& brick, const char* key, const LuaObject& value, int least, int most)
-{
-    const int count = ToInt(value);
-    const int held = std::clamp(count, least, most);
-    if (held != count)
-        DataReport::Report(
-            DescribeObject(brick),
-            std::string("\"") + key +
-                "\": " + (value.IsNumber() ? value.ToString() : std::to_string(count)) +
-                (least == std::numeric_limits<int>::min() ? " is more than " + std::to_string(most)
-                 : most == std::numeric_limits<int>::max()
-                     ? " is below " + std::to_string(least)
-                     : " is outside " + std::to_string(least) + " to " + std::to_string(most)) +
-                "; " + std::to_string(held) + " is used");
-    return held;
-}
+// Strength: -1 and -2 are the two kinds that hits do not break. Every hit on a brick that must
+// break is a step of play (the stall rule waits for none), so the top is what the slowest balls
+// in a wind still break within a game's bound: 30, the most a written level asks; at 100 the
+// least ball speeds in a wandering wind leave such a brick standing after 30,000 passes.
+// Damage, the threshold its pictures count from and a hit motion's damage count in the same
+// units; damage -1 is "all of its strength".
+const DataRange::Declared& kStrength =
+    DataRange::Declare("Brick", "strength", -2, Brick::kMostStrength);
+const DataRange::Declared& kDamage =
+    DataRange::Declare("Brick", "damage", -1, Brick::kMostStrength);
+const DataRange::Declared& kDamageThreshold =
+    DataRange::Declare("Brick", "damageThreshold", 0, Brick::kMostStrength);
+const DataRange::Declared& kHitMotionDamage =
+    DataRange::Declare("Brick", "hitMotionRequiresDamage", 0, Brick::kMostStrength);
+// Points a break scores (either way, far from what a player's score holds), the group a break
+// takes with it (-1: none), energy levels a touch gives (a ball holds at most kMostEnergy).
+const DataRange::Declared& kScore = DataRange::Declare("Brick", "score", -1000000, 1000000);
+const DataRange::Declared& kDestroyGroup = DataRange::Declare("Brick", "destroyGroup", -1, 10000);
+const DataRange::Declared& kAddEnergy =
+    DataRange::Declare("Brick", "addEnergy", -Ball::kMostEnergy, Ball::kMostEnergy);
+// A hopper makes a slot for each ball it holds; its group releases at a count of held balls.
+const DataRange::Declared& kHopperSize =
+    DataRange::Declare("Brick", "ballHopperSize", 0, Brick::MAX_HOPPER_SLOTS);
+const DataRange::Declared& kHopperSizeOnly =
+    DataRange::Declare("Brick", "ballHopperSizeOnly", 0, Brick::MAX_HOPPER_SLOTS);
+const DataRange::Declared& kShowHopperSize =
+    DataRange::Declare("Brick", "showBallHopperSize", 0, Brick::MAX_HOPPER_SLOTS);
+const DataRange::Declared& kHopperRequirement =
+    DataRange::Declare("Brick", "ballHopperRequirement", 0, Brick::MAX_HOPPER_SLOTS);
+// The icon shows a power of 0 to 5; a blast's own radius reaches no farther than the field's
+// diagonal, as the most power does.
+const DataRange::Declared& kShowExplosivePower =
+    DataRange::Declare("Brick", "showExplosivePower", 0, 5);
+const DataRange::Declared& kExplosiveRadius =
+    DataRange::Declare("Brick", "explosiveRadius", 0, 8 * Brick::kMostExplosivePower);
+// Waits in ticks of play (healing, coming back, a phase and the progress through it): a
+// minute at most.
+const DataRange::Declared& kHeals = DataRange::Declare("Brick", "heals", 0, Brick::kMostTicks);
+const DataRange::Declared& kHealsOnly =
+    DataRange::Declare("Brick", "healsOnly", 0, Brick::kMostTicks);
+const DataRange::Declared& kRegenerates =
+    DataRange::Declare("Brick", "regenerates", 0, Brick::kMostTicks);
+const DataRange::Declared& kPhases =
+    DataRange::Declare("Brick", "phases", 0, Brick::kMostTicks, true);
+const DataRange::Declared& kStageProgress =
+    DataRange::Declare("Brick", "stageProgress", 0, Brick::kMostTicks);
+const DataRange::Declared& kPhaseProgress =
+    DataRange::Declare("Brick", "phaseProgress", 0, Brick::kPhaseChange);
+// The picture's variance of colour and brightness, in channel steps.
+const DataRange::Declared& kColorVariance = DataRange::Declare("Brick", "colorVariance", 0, 255);
+const DataRange::Declared& kBrightnessVariance =
+    DataRange::Declare("Brick", "brightnessVariance", 0, 255);
+// Loot a break drops besides its power-ups; a turn either way of the brick's picture and body.
+const DataRange::Declared& kExtraLoot =
+    DataRange::Declare("Brick", "extraLoot", 0, Brick::MAX_EXTRA_LOOT);
+const DataRange::Declared& kRotation = DataRange::Declare("Brick", "rotation", -360, 360);
+
+// A count from data held to its declared range: each unit of it makes or counts something, so
+// a value outside is reported (naming the brick and the key, and the level's place when one
+// is open) and the nearest end is used. What is no number raises, as for any int property.
 int HeldCount(const Brick& brick, const DataRange::Declared& range, const LuaObject& value)
 {
-    return HeldCount(brick, range.key.c_str(), value, int(range.low), int(range.high));
-}
-
-// A hopper's count: a slot is made for each ball it holds, so from 0 to MAX_HOPPER_SLOTS.
-int HopperCount(const Brick& brick, const char* key, const LuaObject& value)
-{
-    return HeldCount(brick, key, value, 0, Brick::MAX_HOPPER_SLOTS);
+    return DataRange::ReadInt(DescribeObject(brick), range, ReadNumberFromObject(value),
+                              std::clamp(0, int(range.low), int(range.high)));
 }
 
 // Keys whose setters depend on others of the same table: a shape before the size name and
@@ -283,12 +316,12 @@ void BrickProperties::RegisterTexture(Class& c)
         b.SetVariantMember(b.m_BevelVariant, "bevelVariant", v, true);
     });
     Script(c, "colorVariance", [](B& b, const LuaObject& v) {
-        b.m_PendingColorVariance = ToInt(v);
+        b.m_PendingColorVariance = HeldCount(b, kColorVariance, v);
         b.InvalidateImage(true);
         b.SetScriptField("colorVariance", v);
     });
     Script(c, "brightnessVariance", [](B& b, const LuaObject& v) {
-        b.m_PendingBrightnessVariance = ToInt(v);
+        b.m_PendingBrightnessVariance = HeldCount(b, kBrightnessVariance, v);
         b.InvalidateImage(true);
         b.SetScriptField("brightnessVariance", v);
     });
@@ -313,7 +346,7 @@ void BrickProperties::RegisterMarks(Class& c)
     ShownFlag(c, &B::m_ShowBallEater, "showBallEater", false);
     Member<PROPERTY_INT>(c, &B::m_ShowBallHopperSize, "showBallHopperSize",
                          [](B& b, const LuaObject& v) {
-                             b.SetShowBallHopperSize(HopperCount(b, "showBallHopperSize", v));
+                             b.SetShowBallHopperSize(HeldCount(b, kShowHopperSize, v));
                          });
     ShownFlag(c, &B::m_ShowTrappedBall, "showTrappedBall", false);
     Member<PROPERTY_BOOL>(c, &B::m_ShowPowerup, "showPowerup", [](B& b, const LuaObject& v) {
@@ -323,10 +356,9 @@ void BrickProperties::RegisterMarks(Class& c)
         b.InvalidateImage(false);
     });
     ShownFlag(c, &B::m_ShowAnonymousPowerup, "showAnonymousPowerup", false);
-    // The icon shows a power of 0 to 5.
     Member<PROPERTY_INT>(c, &B::m_ShowExplosivePower, "showExplosivePower",
                          [](B& b, const LuaObject& v) {
-                             b.SetShowExplosivePower(HeldCount(b, "showExplosivePower", v, 0, 5));
+                             b.SetShowExplosivePower(HeldCount(b, kShowExplosivePower, v));
                          });
     ShownFlag(c, &B::m_ShowHeals, "showHeals", false);
     RegisterMemberProperty<PROPERTY_BOOL>(c, &B::m_ShowScore, "showScore");
@@ -350,26 +382,23 @@ void BrickProperties::RegisterStrength(Class& c)
 {
     using B = Brick;
     Member<PROPERTY_INT>(c, &B::m_Strength, "strength", [](B& b, const LuaObject& v) {
-        b.SetStrength(HeldCount(b, "strength", v, -2, Brick::MAX_STRENGTH));
+        b.SetStrength(HeldCount(b, kStrength, v));
     });
     RegisterMemberProperty<PROPERTY_BOOL>(c, &B::m_NoScaleStrength, "noScaleStrength");
     Member<PROPERTY_INT>(c, &B::m_Damage, "damage", [](B& b, const LuaObject& v) {
-        int damage = ToInt(v);
+        int damage = HeldCount(b, kDamage, v);
         if (damage == -1)
             damage = b.m_Strength == -1 ? 0 : b.m_Strength;
-        else
-            damage = HeldCount(b, "damage", v, 0, Brick::MAX_STRENGTH);
         const Vector2D centre = b.GetCentre();
         b.SetDamage(damage, nullptr, nullptr, centre.x, centre.y);
     });
-    RegisterMemberProperty<PROPERTY_INT>(c, &B::m_DamageThreshold, "damageThreshold");
-    RegisterMemberProperty<PROPERTY_INT>(c, &B::m_HitMotionRequiresDamage,
-                                         "hitMotionRequiresDamage");
-    RegisterMemberProperty<PROPERTY_INT>(c, &B::m_Score, "score");
+    RegisterRangedProperty<PROPERTY_INT>(c, &B::m_DamageThreshold, kDamageThreshold);
+    RegisterRangedProperty<PROPERTY_INT>(c, &B::m_HitMotionRequiresDamage, kHitMotionDamage);
+    RegisterRangedProperty<PROPERTY_INT>(c, &B::m_Score, kScore);
     Member<PROPERTY_INT>(c, &B::m_ScoreOnEdges, "scoreOnEdges",
                          [](B& b, const LuaObject& v) { b.m_ScoreOnEdges = Brick::GetEdges(v); });
     RegisterMemberProperty<PROPERTY_BOOL>(c, &B::m_Necessary, "necessary");
-    RegisterMemberProperty<PROPERTY_INT>(c, &B::m_DestroyGroup, "destroyGroup");
+    RegisterRangedProperty<PROPERTY_INT>(c, &B::m_DestroyGroup, kDestroyGroup);
     Script(c, "takeDamageOnCollision",
            [](B& b, const LuaObject& v) { b.SetTakeDamageOnCollision(v); });
 }
@@ -406,7 +435,7 @@ void BrickProperties::RegisterMaterials(Class& c)
         ShownEdges(c, p->member, p->only);
     }
     ShownEdges(c, &B::m_EnergyEdges, "energyEdges");
-    RegisterMemberProperty<PROPERTY_INT>(c, &B::m_AddEnergy, "addEnergy");
+    RegisterRangedProperty<PROPERTY_INT>(c, &B::m_AddEnergy, kAddEnergy);
     Member<PROPERTY_BOOL>(c, &B::m_BlockPaddle, "blockPaddle",
                           [](B& b, const LuaObject& v) { b.SetBlockPaddle(ToBool(v)); });
     Member<PROPERTY_BOOL>(c, &B::m_NoBlockBall, "noBlockBall",
@@ -425,15 +454,14 @@ void BrickProperties::RegisterBallTraits(Class& c)
         b.InvalidateImage(false);
     });
     ShownFlag(c, &B::m_BallEater, "ballEaterOnly", false);
-    WriteOnly(c, "ballHopperSize", [](B& b, const LuaObject& v) {
-        b.SetBallHopperSize(HopperCount(b, "ballHopperSize", v));
-    });
+    WriteOnly(c, "ballHopperSize",
+              [](B& b, const LuaObject& v) { b.SetBallHopperSize(HeldCount(b, kHopperSize, v)); });
     Member<PROPERTY_INT>(c, &B::m_BallHopperSize, "ballHopperSizeOnly",
                          [](B& b, const LuaObject& v) {
-                             b.SetBallHopperSizeOnly(HopperCount(b, "ballHopperSizeOnly", v));
+                             b.SetBallHopperSizeOnly(HeldCount(b, kHopperSizeOnly, v));
                              b.InvalidateImage(false);
                          });
-    RegisterMemberProperty<PROPERTY_INT>(c, &B::m_BallHopperRequirement, "ballHopperRequirement");
+    RegisterRangedProperty<PROPERTY_INT>(c, &B::m_BallHopperRequirement, kHopperRequirement);
     RegisterMemberProperty<PROPERTY_BOOL>(c, &B::m_BallHopperInPlace, "ballHopperInPlace");
     // The spread of a launch about its angle, a half turn at most (beyond it every
     // direction is as likely), and the wait before a release, a minute at most: a held ball
@@ -472,24 +500,26 @@ void BrickProperties::RegisterTraits(Class& c)
                          [](B& b, const LuaObject& v) {
                              b.m_ExplosivePower = HeldCount(b, kExplosivePowerOnly, v);
                          });
-    RegisterMemberProperty<PROPERTY_INT>(c, &B::m_ExplosiveRadius, "explosiveRadius");
+    RegisterRangedProperty<PROPERTY_INT>(c, &B::m_ExplosiveRadius, kExplosiveRadius);
     ShownFlag(c, &B::m_ExplodeAsLightning, "explodeAsLightning", false);
-    WriteOnly(c, "heals", [](B& b, const LuaObject& v) { b.SetHeals(ToInt(v), true); });
-    Member<PROPERTY_INT>(c, &B::m_Heals, "healsOnly",
-                         [](B& b, const LuaObject& v) { b.SetHeals(ToInt(v), false); });
+    WriteOnly(c, "heals",
+              [](B& b, const LuaObject& v) { b.SetHeals(HeldCount(b, kHeals, v), true); });
+    Member<PROPERTY_INT>(c, &B::m_Heals, "healsOnly", [](B& b, const LuaObject& v) {
+        b.SetHeals(HeldCount(b, kHealsOnly, v), false);
+    });
     RegisterMemberProperty<PROPERTY_BOOL>(c, &B::m_HealsSilently, "healsSilently");
-    RegisterMemberProperty<PROPERTY_INT>(c, &B::m_Regenerates, "regenerates");
+    RegisterRangedProperty<PROPERTY_INT>(c, &B::m_Regenerates, kRegenerates);
     Script(c, "phases", [](B& b, const LuaObject& v) { b.SetPhases(v); });
     Member<PROPERTY_BOOL>(c, &B::m_PhaseStrong, "phaseStrong", [](B& b, const LuaObject& v) {
         b.m_PhaseStrong = ToBool(v);
         b.UpdatePhaseInvisibility();
     });
     Member<PROPERTY_INT>(c, &B::m_PhaseProgress, "phaseProgress", [](B& b, const LuaObject& v) {
-        b.m_PhaseProgress = ToInt(v);
+        b.m_PhaseProgress = HeldCount(b, kPhaseProgress, v);
         b.UpdatePhaseInvisibility();
     });
     Member<PROPERTY_INT>(c, &B::m_StageProgress, "stageProgress", [](B& b, const LuaObject& v) {
-        b.m_StageProgress = ToInt(v);
+        b.m_StageProgress = HeldCount(b, kStageProgress, v);
         b.UpdatePhaseInvisibility();
     });
     Member<PROPERTY_BOOL>(c, &B::m_PhaseToInvisible, "phaseToInvisible",
@@ -501,7 +531,7 @@ void BrickProperties::RegisterTraits(Class& c)
                                [](B& b, const LuaObject& v) { b.SetPowerups(v); });
     RegisterMemberProperty<PROPERTY_BOOL>(c, &B::m_PowerupIsLoot, "powerupIsLoot");
     Member<PROPERTY_INT>(c, &B::m_ExtraLoot, "extraLoot", [](B& b, const LuaObject& v) {
-        b.m_ExtraLoot = HeldCount(b, "extraLoot", v, 0, Brick::MAX_EXTRA_LOOT);
+        b.m_ExtraLoot = HeldCount(b, kExtraLoot, v);
     });
 }
 
@@ -559,8 +589,14 @@ void Brick::SetPhases(const LuaObject& value)
     if (value.IsTable()) {
         const LuaObject x = value["x"].IsNil() ? value[1] : value["x"];
         const LuaObject y = value["y"].IsNil() ? value[2] : value["y"];
-        m_PhaseStrongTicks = x.IsNumber() ? x.GetInteger() : 0;
-        m_PhaseWeakTicks = y.IsNumber() ? y.GetInteger() : 0;
+        const auto ticks = [this](const LuaObject& n, const char* which) {
+            return n.IsNumber()
+                       ? DataRange::ReadInt(DescribeObject(*this), kPhases.key + which,
+                                            n.GetNumber(), int(kPhases.low), int(kPhases.high), 0)
+                       : 0;
+        };
+        m_PhaseStrongTicks = ticks(x, "[1]");
+        m_PhaseWeakTicks = ticks(y, "[2]");
     } else if (!value.IsNil()) {
         MAKO_THROW_VALUE_TYPE("a table of two tick counts", value);
     }
@@ -639,7 +675,8 @@ void Brick::UpdatePhaseInvisibility()
 void Brick::ApplyClassicProperty(const std::string& name, const LuaObject& value)
 {
     if (name == "rotation") {
-        SetRotation(ReadNumberFromObject(value));
+        SetRotation(
+            DataRange::Read(DescribeObject(*this), kRotation, ReadNumberFromObject(value), 0.0));
         return;
     }
     ArcadeStructure::ApplyClassicProperty(name, value);

@@ -6,6 +6,7 @@
 #include "core/DataReport.h"
 #include "core/ObjectDescription.h"
 #include "core/PropertyAccessor.h"
+#include "core/RangedProperty.h"
 
 using LuaPlus::LuaObject;
 
@@ -16,35 +17,89 @@ namespace {
 const char* const kListProperties[] = {"hitTriggers", "destroyTriggers", "locationTriggers",
                                        "timeTriggers", "creations"};
 
-// A wrong Lua type leaves the field's default, entry by entry and key by key.
-void ReadNumber(const LuaObject& entry, const char* key, double& out)
-{
-    const LuaObject value = entry[key];
-    if (value.IsNumber())
-        out = value.GetNumber();
-}
+// The ranges of a factory's numbers. How many times it makes its creations (-1: without
+// end), the one it makes next and the ticks it waits before it makes them (a minute at most).
+const DataRange::Declared& kFactoryNumCreations =
+    DataRange::Declare("Factory", "numCreations", -1, 1000);
+const DataRange::Declared& kFactoryCurrentObject =
+    DataRange::Declare("Factory", "currentObject", 0, 1000);
+const DataRange::Declared& kFactoryCreationDelay =
+    DataRange::Declare("Factory", "creationDelay", 0, 1875);
+// Any trigger's chance and its count of firings (-1: without end); the edges a hit trigger
+// answers (-1: all); a location trigger's point, its spread and its reach, px; a time
+// trigger's period in seconds (0: every tick), an hour at most.
+const DataRange::Declared& kFactoryChance = DataRange::Declare("Factory", "triggers.chance", 0, 1);
+const DataRange::Declared& kFactoryRepetitions =
+    DataRange::Declare("Factory", "triggers.repetitions", -1, 10000);
+const DataRange::Declared& kFactoryEdges =
+    DataRange::Declare("Factory", "hitTriggers.edges", -1, 65535);
+const DataRange::Declared& kFactoryCenter =
+    DataRange::Declare("Factory", "locationTriggers.center", -100000, 100000, true);
+const DataRange::Declared& kFactoryLocationVariance =
+    DataRange::Declare("Factory", "locationTriggers.locationVariance", 0, 100000, true);
+const DataRange::Declared& kFactoryDistance =
+    DataRange::Declare("Factory", "locationTriggers.distance", 0, 100000);
+const DataRange::Declared& kFactoryDuration =
+    DataRange::Declare("Factory", "timeTriggers.duration", 0, 3600);
+// A creation: how many objects each firing makes, their spread of place (px) and of velocity
+// (px/s), the turn of the trigger's velocity, the way along it and its cap (-1: none).
+const DataRange::Declared& kFactoryNumberCreated =
+    DataRange::Declare("Factory", "creations.numberCreated", 0, 16);
+const DataRange::Declared& kFactoryPositionVariance =
+    DataRange::Declare("Factory", "creations.positionVariance", 0, 640, true);
+const DataRange::Declared& kFactoryVelocityVariance =
+    DataRange::Declare("Factory", "creations.velocityVariance", 0, 2400, true);
+const DataRange::Declared& kFactoryAngleOffset =
+    DataRange::Declare("Factory", "creations.triggerAngleOffset", -360, 360);
+const DataRange::Declared& kFactoryTranslate =
+    DataRange::Declare("Factory", "creations.translateAlongVelocity", -640, 640);
+const DataRange::Declared& kFactoryVelocityLimit =
+    DataRange::Declare("Factory", "creations.triggerVelocityLimit", -1, 7200);
 
-void ReadInt(const LuaObject& entry, const char* key, int& out)
+// A record's number, held to its range and reported under the record's place ("timeTriggers[1]
+// .duration"); a wrong Lua type leaves the field's default, entry by entry and key by key.
+struct RecordReader
 {
-    const LuaObject value = entry[key];
-    if (value.IsNumber())
-        out = value.GetInteger();
-}
+    const LuaObject& entry;
+    const std::string& subject;
+    const std::string& where;
+
+    void Number(const DataRange::Declared& range, double& out) const
+    {
+        const LuaObject value = entry[Key(range)];
+        if (value.IsNumber())
+            out = DataRange::Read(subject, where + "." + Key(range), value.GetNumber(), range.low,
+                                  range.high, out);
+    }
+    void Int(const DataRange::Declared& range, int& out) const
+    {
+        const LuaObject value = entry[Key(range)];
+        if (value.IsNumber())
+            out = DataRange::ReadInt(subject, where + "." + Key(range), value.GetNumber(),
+                                     int(range.low), int(range.high), out);
+    }
+    void Pair(const DataRange::Declared& range, Vector2D& out) const
+    {
+        const LuaObject value = entry[Key(range)];
+        if (!value.IsTable())
+            return;
+        const Point<double> point(value, Key(range));
+        const std::string key = where + "." + Key(range);
+        out = Vector2D(DataRange::Read(subject, key + ".x", point.x, range.low, range.high, 0.0),
+                       DataRange::Read(subject, key + ".y", point.y, range.low, range.high, 0.0));
+    }
+    // The key within the record: the declared key after its list's name.
+    static const char* Key(const DataRange::Declared& range)
+    {
+        return range.key.c_str() + range.key.find('.') + 1;
+    }
+};
 
 void ReadBool(const LuaObject& entry, const char* key, bool& out)
 {
     const LuaObject value = entry[key];
     if (value.IsBoolean())
         out = value.GetBoolean();
-}
-
-void ReadPoint(const LuaObject& entry, const char* key, Vector2D& out)
-{
-    const LuaObject value = entry[key];
-    if (!value.IsTable())
-        return;
-    const Point<double> point(value, key);
-    out = Vector2D(point.x, point.y);
 }
 
 void ReadNames(const LuaObject& entry, const char* key, Factory::NameSet& out)
@@ -73,14 +128,18 @@ void ParseList(const Factory& factory, const char* name, const LuaObject& table,
 }
 
 // A trigger list: every table is a trigger, its keys read by read (a wrong Lua type leaves
-// the key's default).
+// the key's default), its chance and repetitions here.
 template <typename Record, typename Read>
 void ParseTriggers(const Factory& factory, const char* name, const LuaObject& table,
                    std::vector<Record>& out, Read read)
 {
     ParseList(factory, name, table, out,
-              [&read](const LuaObject& e, Record& r, const std::string&, const std::string&) {
-                  read(e, r);
+              [&read](const LuaObject& e, Record& r, const std::string& subject,
+                      const std::string& where) {
+                  const RecordReader reader{e, subject, where};
+                  reader.Number(kFactoryChance, r.chance);
+                  reader.Int(kFactoryRepetitions, r.repetitions);
+                  read(e, r, reader);
                   return true;
               });
 }
@@ -95,54 +154,46 @@ void Factory::RegisterProperties(Class& c)
     }
     RegisterMemberProperty<PROPERTY_BOOL>(c, &Factory::m_Simultaneous, "simultaneous");
     RegisterMemberProperty<PROPERTY_BOOL>(c, &Factory::m_Random, "random");
-    RegisterMemberProperty<PROPERTY_INT>(c, &Factory::m_NumCreations, "numCreations");
-    RegisterMemberProperty<PROPERTY_INT>(c, &Factory::m_CurrentObject, "currentObject");
+    RegisterRangedProperty<PROPERTY_INT>(c, &Factory::m_NumCreations, kFactoryNumCreations);
+    RegisterRangedProperty<PROPERTY_INT>(c, &Factory::m_CurrentObject, kFactoryCurrentObject);
     RegisterMemberProperty<PROPERTY_BOOL>(c, &Factory::m_DestroyOnLastCreate,
                                           "destroyOnLastCreate");
-    RegisterMemberProperty<PROPERTY_INT>(c, &Factory::m_CreationDelay, "creationDelay");
+    RegisterRangedProperty<PROPERTY_INT>(c, &Factory::m_CreationDelay, kFactoryCreationDelay);
     RegisterMemberProperty<PROPERTY_BOOL>(c, &Factory::m_MoveWithinWalls, "moveWithinWalls");
 }
 
 void Factory::ParseHitTriggers(const LuaObject& table)
 {
     ParseTriggers(*this, "hitTriggers", table, m_HitTriggers,
-                  [](const LuaObject& e, HitTrigger& t) {
-                      ReadInt(e, "edges", t.edges);
+                  [](const LuaObject& e, HitTrigger& t, const RecordReader& read) {
+                      read.Int(kFactoryEdges, t.edges);
                       ReadNames(e, "hittableClasses", t.hittableClasses);
-                      ReadNumber(e, "chance", t.chance);
-                      ReadInt(e, "repetitions", t.repetitions);
                   });
 }
 
 void Factory::ParseDestroyTriggers(const LuaObject& table)
 {
     ParseTriggers(*this, "destroyTriggers", table, m_DestroyTriggers,
-                  [](const LuaObject& e, DestroyTrigger& t) {
+                  [](const LuaObject& e, DestroyTrigger& t, const RecordReader&) {
                       ReadNames(e, "destroyableClasses", t.destroyableClasses);
-                      ReadNumber(e, "chance", t.chance);
-                      ReadInt(e, "repetitions", t.repetitions);
                   });
 }
 
 void Factory::ParseLocationTriggers(const LuaObject& table)
 {
     ParseTriggers(*this, "locationTriggers", table, m_LocationTriggers,
-                  [](const LuaObject& e, LocationTrigger& t) {
-                      ReadPoint(e, "center", t.center);
-                      ReadPoint(e, "locationVariance", t.locationVariance);
-                      ReadNumber(e, "distance", t.distance);
-                      ReadNumber(e, "chance", t.chance);
-                      ReadInt(e, "repetitions", t.repetitions);
+                  [](const LuaObject&, LocationTrigger& t, const RecordReader& read) {
+                      read.Pair(kFactoryCenter, t.center);
+                      read.Pair(kFactoryLocationVariance, t.locationVariance);
+                      read.Number(kFactoryDistance, t.distance);
                   });
 }
 
 void Factory::ParseTimeTriggers(const LuaObject& table)
 {
     ParseTriggers(*this, "timeTriggers", table, m_TimeTriggers,
-                  [](const LuaObject& e, TimeTrigger& t) {
-                      ReadNumber(e, "duration", t.duration);
-                      ReadNumber(e, "chance", t.chance);
-                      ReadInt(e, "repetitions", t.repetitions);
+                  [](const LuaObject&, TimeTrigger& t, const RecordReader& read) {
+                      read.Number(kFactoryDuration, t.duration);
                       t.remaining = t.duration;
                   });
 }
@@ -158,16 +209,15 @@ void Factory::ParseCreations(const LuaObject& table)
             if (!IsDataTableOfKind(s.objectTable, "ArcadeStructure", subject,
                                    where + ".objectSpec"))
                 return false;
-            const LuaObject count = e["numberCreated"];
-            if (count.IsNumber() && count.GetNumber() == double(count.GetInteger()))
-                s.numberCreated = count.GetInteger();
-            ReadPoint(e, "positionVariance", s.positionVariance);
-            ReadPoint(e, "velocityVariance", s.velocityVariance);
+            const RecordReader read{e, subject, where};
+            read.Int(kFactoryNumberCreated, s.numberCreated);
+            read.Pair(kFactoryPositionVariance, s.positionVariance);
+            read.Pair(kFactoryVelocityVariance, s.velocityVariance);
             ReadBool(e, "useTriggerVelocity", s.useTriggerVelocity);
             ReadBool(e, "useFactoryPosition", s.useFactoryPosition);
-            ReadNumber(e, "triggerAngleOffset", s.triggerAngleOffset);
-            ReadNumber(e, "translateAlongVelocity", s.translateAlongVelocity);
-            ReadNumber(e, "triggerVelocityLimit", s.triggerVelocityLimit);
+            read.Number(kFactoryAngleOffset, s.triggerAngleOffset);
+            read.Number(kFactoryTranslate, s.translateAlongVelocity);
+            read.Number(kFactoryVelocityLimit, s.triggerVelocityLimit);
             return true;
         });
 }

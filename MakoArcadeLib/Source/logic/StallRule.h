@@ -12,7 +12,9 @@
 // go of it, and each of its bounces off anything but the paddle turns its flight a little, by
 // up to kFirstTurn degrees, and more for every further kTurnStepPasses passes, up to
 // kMostTurn; a hopper catches no astray ball. Every ball a hopper holds is launched out of it
-// (never back into it: Brick::LetGoHeldBalls) and is astray too, and a brick that must break
+// (never back into it: Brick::LetGoHeldBalls) and is astray too, and that hopper catches no
+// ball again in its game: it plays on as a plain brick that hits damage, so a hopper that never
+// releases holds play back once, not once for each point of its strength. A brick that must break
 // but has left the field (wholly past the walls, where no ball can reach it) is counted
 // as gone: it breaks where it stands. The turns are drawn from the game's random generator, so
 // a seeded game plays the same. Once play moves on the balls are no longer astray.

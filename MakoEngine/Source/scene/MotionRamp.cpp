@@ -2,6 +2,10 @@
 
 const DataRange::Declared& MotionRamp::kSpeedRange =
     DataRange::Declare("Motion", "speed", -1000.0, 1000.0);
+const DataRange::Declared& MotionRamp::kUpTicksRange =
+    DataRange::Declare("Motion", "rampUpTicks", 0, 1875);
+const DataRange::Declared& MotionRamp::kDownTicksRange =
+    DataRange::Declare("Motion", "rampDownTicks", 0, 1875);
 
 #include <cmath>
 

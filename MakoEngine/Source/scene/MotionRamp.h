@@ -33,9 +33,12 @@ public:
     // The range of a speed from data, px (or degrees) a tick either way: a motion set from a
     // level moves a brick at most that far in a pass.
     static const DataRange::Declared& kSpeedRange;
+    // The ticks a ramp takes up and down: a minute at most.
+    static const DataRange::Declared& kUpTicksRange;
+    static const DataRange::Declared& kDownTicksRange;
 
-    // Registers "speed" (held to kSpeedRange), "rampUpTicks" and "rampDownTicks" of class
-    // C, whose member `ramp` is the ramp.
+    // Registers "speed" (held to kSpeedRange), "rampUpTicks" and "rampDownTicks" (held to
+    // theirs) of class C, whose member `ramp` is the ramp.
     template <typename C> static void RegisterProperties(Class& c, MotionRamp C::*ramp);
 
 private:
@@ -61,8 +64,14 @@ template <typename C> void MotionRamp::RegisterProperties(Class& c, MotionRamp C
                 DataRange::Read(std::string(), kSpeedRange, ReadNumberFromObject(value), 1.0));
         },
         "speed"));
-    c.RegisterPropertyGetter(MakeMemberAccessor(PROPERTY_INT, up, "rampUpTicks"));
-    c.RegisterPropertySetter(MakeMemberAccessor(PROPERTY_INT, up, "rampUpTicks"));
-    c.RegisterPropertyGetter(MakeMemberAccessor(PROPERTY_INT, down, "rampDownTicks"));
-    c.RegisterPropertySetter(MakeMemberAccessor(PROPERTY_INT, down, "rampDownTicks"));
+    for (const DataRange::Declared* ticks : {&kUpTicksRange, &kDownTicksRange}) {
+        const auto member = ticks == &kUpTicksRange ? up : down;
+        c.RegisterPropertyGetter(MakeMemberAccessor(PROPERTY_INT, member, ticks->key));
+        c.RegisterPropertySetter(MakeFunctionAccessor(
+            [member, ticks](Object& object, const LuaPlus::LuaObject& value) {
+                std::int32_t& held = *static_cast<std::int32_t*>(member(object));
+                held = DataRange::ReadInt(std::string(), *ticks, ReadNumberFromObject(value), 0);
+            },
+            ticks->key));
+    }
 }

@@ -3,12 +3,16 @@
 
 #include "core/DataRange.h"
 #include "core/PropertyAccessor.h"
+#include "core/RangedProperty.h"
 
 namespace {
 // The offset a relative motion moves by, px each way: far past the field, never past a
 // number.
 const DataRange::Declared& kDestination =
     DataRange::Declare("Motion", "destination", -100000.0, 100000.0, true);
+// The way gone along the offset, px.
+const DataRange::Declared& kRelativeProgress =
+    DataRange::Declare("Motion", "progress", 0.0, 100000.0);
 } // namespace
 
 void MotionRelative::RegisterProperties(Class& c)
@@ -30,7 +34,7 @@ void MotionRelative::RegisterProperties(Class& c)
         },
         "destination"));
     RegisterRampProperties(c);
-    RegisterMemberProperty<PROPERTY_FLOAT>(c, &MotionRelative::m_Progress, "progress");
+    RegisterRangedProperty<PROPERTY_FLOAT>(c, &MotionRelative::m_Progress, kRelativeProgress);
     RegisterMemberProperty<PROPERTY_BOOL>(c, &MotionRelative::m_Infinite, "infinite");
 }
 

@@ -2,12 +2,21 @@
 #include "scene/MotionRotate.h"
 
 #include "core/PropertyAccessor.h"
+#include "core/RangedProperty.h"
+
+namespace {
+// The degrees a turn goes and has gone: ten turns either way.
+const DataRange::Declared& kRotateAngle =
+    DataRange::Declare("MotionRotate", "angle", -3600.0, 3600.0);
+const DataRange::Declared& kRotateProgress =
+    DataRange::Declare("MotionRotate", "progress", -3600.0, 3600.0);
+} // namespace
 
 void MotionRotate::RegisterProperties(Class& c)
 {
     RegisterRampProperties(c);
-    RegisterMemberProperty<PROPERTY_FLOAT>(c, &MotionRotate::m_Angle, "angle");
-    RegisterMemberProperty<PROPERTY_FLOAT>(c, &MotionRotate::m_Progress, "progress");
+    RegisterRangedProperty<PROPERTY_FLOAT>(c, &MotionRotate::m_Angle, kRotateAngle);
+    RegisterRangedProperty<PROPERTY_FLOAT>(c, &MotionRotate::m_Progress, kRotateProgress);
     RegisterMemberProperty<PROPERTY_BOOL>(c, &MotionRotate::m_Infinite, "infinite");
 }
 
