@@ -374,12 +374,14 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
             EXPECT_EQ(std::string::npos, line.find("needs 0.0 MB")) << line;
             // Only a file the row made is skipped, for what it keeps: never a shipped level
             // for what earlier files left behind.
-            if (line.find("was skipped") != std::string::npos)
+            if (line.find("was skipped") != std::string::npos) {
                 EXPECT_NE(std::string::npos, line.find("level file \"Heap")) << line;
+            }
         }
     }
-    if (pack.neitherSays)
+    if (pack.neitherSays) {
         EXPECT_EQ(std::string::npos, ReadFile(GameLogPath()).find(pack.neitherSays));
+    }
     EXPECT_EQ(std::string::npos, ReadFile(GameLogPath()).find("Out of memory"));
 
     std::printf("%s: peak resident %lld MB, %zu refusal(s) named, SIGTERM answered in %lld ms of "
@@ -410,8 +412,9 @@ static void CheckShare(const WholePack& pack, int share)
           std::string("budget: the pack's pictures and sounds take"),
           std::string("budget: the data scripts' Lua heap takes"), std::string(pack.checkSays)})
         EXPECT_NE(std::string::npos, check.report.find(named)) << check.report.substr(0, 4000);
-    if (pack.neitherSays)
+    if (pack.neitherSays) {
         EXPECT_EQ(std::string::npos, check.report.find(pack.neitherSays)) << check.report;
+    }
     std::istringstream lines(check.report);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("budget: ", 0) == 0)
