@@ -246,8 +246,10 @@ bool ProgramRun::WaitForLine(const std::string& path, const std::string& text, i
         if (found || ended || left == 0)
             break;
         pollfd events[2] = {{notify, POLLIN, 0}, {m_PidFd, POLLIN, 0}};
-        // Without change notices, look again every few milliseconds.
-        poll(events, 2, notify >= 0 ? left : std::min(left, 10));
+        // Without change notices, look again every few milliseconds; with them, at least
+        // every quarter second, so a notice the system could not give (a watch refused at
+        // its limit on a busy machine) costs a moment, not the whole wait.
+        poll(events, 2, std::min(left, notify >= 0 ? 250 : 10));
         char drain[4096];
         while (notify >= 0 && read(notify, drain, sizeof drain) > 0) {
         }
