@@ -85,8 +85,8 @@ struct RecordReader
             return;
         const Point<double> point(value, Key(range));
         const std::string key = where + "." + Key(range);
-        out = Vector2D(DataRange::Read(subject, key + ".x", point.x, range.low, range.high, 0.0),
-                       DataRange::Read(subject, key + ".y", point.y, range.low, range.high, 0.0));
+        out = Vector2D(DataRange::Read(subject, key + ".x", point.x, range.low, range.high, out.x),
+                       DataRange::Read(subject, key + ".y", point.y, range.low, range.high, out.y));
     }
     // The key within the record: the declared key after its list's name.
     static const char* Key(const DataRange::Declared& range)

@@ -18,17 +18,6 @@
 #include <type_traits>
 #include <vector>
 
-namespace RangedProperty {
-
-// The value held to the range; a NaN keeps `current`.
-inline double Held(const Object& object, const DataRange::Declared& range, double value,
-                   double current)
-{
-    return DataRange::Read(DescribeObject(object), range, value, current);
-}
-
-} // namespace RangedProperty
-
 // Registers `member` of class C under the range's key, read and set, held to the range:
 //   RegisterRangedProperty<PROPERTY_INT>(c, &Factory::m_CreationDelay, kCreationDelay);
 // A pair range holds a point's two coordinates each ("key.x", "key.y").
@@ -54,8 +43,10 @@ void RegisterRangedProperty(Class& c, M C::*member, const DataRange::Declared& r
                     M(DataRange::ReadInt(DescribeObject(object), range, ReadNumberFromObject(value),
                                          int(target.*member)));
             } else {
-                target.*member = M(RangedProperty::Held(object, range, ReadNumberFromObject(value),
-                                                        double(target.*member)));
+                // A NaN keeps the member as it is.
+                target.*member =
+                    M(DataRange::Read(DescribeObject(object), range, ReadNumberFromObject(value),
+                                      double(target.*member)));
             }
         },
         name));
