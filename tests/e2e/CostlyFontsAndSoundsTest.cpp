@@ -243,6 +243,8 @@ struct WholePack
     const char* checkSays = ""; // what the level check says of the files the row makes
     // What neither says: the game held the row's pack files it loaded, and so must the check.
     const char* neitherSays = nullptr;
+    // The level check over the whole pack names what the game named as refused or skipped.
+    bool checkNamesAsTheGame = false;
 };
 
 // The share of the files a row replaces: all of them for the game; for the level check, which
@@ -322,6 +324,37 @@ bool WaitHolding(ProgramRun& run, const std::string& line, long long mostKb, int
     return false;
 }
 
+// What a line that names a refusal says (the game's log and the check's report put it in
+// other words): the level file skipped or the actor left out, and what needed the memory;
+// "" for a line that names none.
+std::string Refused(const std::string& line)
+{
+    const std::string budget = "the pack needs more than the budget of ";
+    const std::size_t at = line.find(budget), needs = line.find(" needs ", at);
+    if (at == std::string::npos || needs == std::string::npos)
+        return "";
+    const std::size_t from = line.find(": ", at) + 2;
+    std::string what = line.substr(from, line.find_first_of(";)", needs) - from);
+    const std::size_t actor = line.find("levelActors["), skipped = line.find("level file \"");
+    if (actor != std::string::npos)
+        what += " by " + line.substr(actor, line.find(']', actor) + 1 - actor);
+    else if (skipped != std::string::npos)
+        what += " by " + line.substr(skipped + 12, line.find('"', skipped + 12) - skipped - 12);
+    else if (line.find(": Lua error: ") != std::string::npos)
+        what += " by " + line.substr(0, line.find(':'));
+    return what;
+}
+
+std::multiset<std::string> RefusalsIn(const std::string& text)
+{
+    std::multiset<std::string> refused;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!Refused(line).empty())
+            refused.insert(Refused(line));
+    return refused;
+}
+
 class CostlyWholePack : public ::testing::TestWithParam<WholePack>
 {
 };
@@ -387,6 +420,12 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
     std::printf("%s: peak resident %lld MB, %zu refusal(s) named, SIGTERM answered in %lld ms of "
                 "processor time\n",
                 pack.kind, peakKb / 1024, refusals.size(), answeredMs);
+    if (pack.checkNamesAsTheGame) {
+        const std::multiset<std::string> named = RefusalsIn(ReadFile(GameLogPath()));
+        const LevelCheckRun check =
+            RunLevelCheck(home.Path(), folder + "/Assets", "--budget " + std::to_string(kBudgetMb));
+        EXPECT_EQ(named, RefusalsIn(check.report)) << check.report;
+    }
 }
 
 // The level check over the row's pack, in kCheckShares processes, each with its share of the
@@ -460,9 +499,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Levels.Scaled = { compiledBricks = { " + bricks + "} }\n");
                   }},
         WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture, "", 1, "",
-                  "could not be loaded"},
+                  "could not be loaded", true},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
                   "    use_3d_acceleration = false,\n"},
         WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables, "",
-                  1, "the Lua heap of the data scripts needs"}),
+                  1, "the Lua heap of the data scripts needs", nullptr, true}),
     [](const ::testing::TestParamInfo<WholePack>& info) { return std::string(info.param.kind); });

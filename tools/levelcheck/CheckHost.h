@@ -30,6 +30,9 @@ public:
 
     void SetRoot(Actor* root) { m_Root = root; }
     void Step(int passes = 1);
+    // Renders the root onto the canvas as a pass does, with nothing ticked: what it draws takes
+    // its textures.
+    void Draw() { DrawPass(); }
     // The canvas the last pass rendered (cleared to black before each render).
     Canvas& GetCanvas() { return *m_Canvas; }
 

@@ -1,6 +1,7 @@
 #include "LevelCheck.h"
 
 #include "FontSizes.h"
+#include "app/ArcadeApp.h"
 #include "core/Class.h"
 #include "core/ClassManager.h"
 #include "core/ClosestName.h"
@@ -57,6 +58,9 @@ void StartBudgetCount()
     // uses it.
     BASS_Stop();
     BASS_Start();
+    // What the builds before left in the Lua heap is the check's garbage, not what the game
+    // holds when it starts a level.
+    lua_gc(GetGlobalLuaState()->GetCState(), LUA_GCCOLLECT, 0);
     ResourceManager* resources = GetResourceManager();
     if (resources && MemoryBudget::GetHeld() >= MemoryBudget::GetLimit() / 2)
         resources->ReleaseUnused(LLONG_MAX);
@@ -229,6 +233,9 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
     std::unique_ptr<LevelManager> manager;
     if (!LevelManager::Exists())
         manager = std::make_unique<LevelManager>();
+    // What the game made before its first level lives through the check, as through the
+    // game's session.
+    std::vector<std::unique_ptr<Screen>> screens = MakeTheGamesScreens();
     LoadSources(sources);
     CacheAsTheSplash();
     // A file's levels one after the other: each built as the game builds it, in a session
@@ -273,7 +280,32 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
     CheckOrder();
     ReportUnlisted();
     m_File.clear();
+    {
+        // What the screens let go of on their way out is deleted while a host lives.
+        CheckHost host;
+        screens.clear();
+    }
     return CountErrors() == 0;
+}
+
+std::vector<std::unique_ptr<Screen>> LevelCheck::MakeTheGamesScreens()
+{
+    std::vector<std::unique_ptr<Screen>> screens;
+    if (StopSignal::IsRequested())
+        return screens;
+    // What the game says of a file its screens use is the pack's.
+    m_File = "pack";
+    std::string why;
+    if (!ObjectBoundary::Contain([&] { screens = ArcadeApp::MakeScreens(); }, &why))
+        Report("", "the game's screens cannot be made: " + why);
+    else {
+        // The first screen the game shows is drawn, and takes its textures as the game's
+        // screen does.
+        CheckHost host(screens.front().get());
+        host.Draw();
+    }
+    m_File.clear();
+    return screens;
 }
 
 void LevelCheck::CacheAsTheSplash()
@@ -289,6 +321,10 @@ void LevelCheck::CacheAsTheSplash()
     if (!StopSignal::IsRequested())
         Ball::CreateBallImages();
     m_File.clear();
+    // What the data scripts keep once the level files ran, as the game holds it from the
+    // splash on: the check's own work after this is the program's, not the pack's.
+    lua_gc(GetGlobalLuaState()->GetCState(), LUA_GCCOLLECT, 0);
+    m_DataScriptsHeap = LuaHeapBudget::GetHeld();
 }
 
 void LevelCheck::ReportUnlisted()
@@ -722,8 +758,8 @@ void LevelCheck::CheckPackFiles()
     // Every file decoded once: what the pack would hold were all of it loaded at once.
     const long long pack = MemoryBudget::GetCharged() - charged;
     m_BudgetLines.push_back(BudgetLine("the pack's pictures and sounds take", pack));
-    m_BudgetLines.push_back(
-        BudgetLine("the data scripts' Lua heap takes", LuaHeapBudget::GetHeld(), ""));
+    m_BudgetLines.push_back(BudgetLine("the data scripts' Lua heap takes", m_DataScriptsHeap,
+                                       " once the level files ran"));
     if (pack > MemoryBudget::GetLimit())
         Report("",
                BudgetLine("the pack's pictures and sounds take", pack) +

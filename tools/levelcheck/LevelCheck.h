@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -33,6 +34,7 @@
 
 class Brick;
 class Canvas;
+class Screen;
 
 namespace levelcheck {
 
@@ -104,8 +106,8 @@ public:
     const std::vector<Problem>& GetProblems() const { return m_Problems; }
     // What the game holds decoded (MemoryBudget), as lines for the report: the most each level
     // held while it was built, what the pack's pictures and sounds take decoded all at once,
-    // and what the data scripts' Lua heap (the level files' kept tables among it) takes then,
-    // each against the budget.
+    // and what the data scripts' Lua heap (the level files' kept tables among it) takes once
+    // the level files ran, each against the budget.
     const std::vector<std::string>& GetBudgetLines() const { return m_BudgetLines; }
     int CountErrors() const;
     // The levels found, by name, with the file that defined them.
@@ -116,6 +118,10 @@ public:
 
 private:
     void LoadSources(const std::vector<LevelSource>& sources);
+    // The game's screens, made as its start makes them and the first one drawn, so the
+    // levels are built with what they hold around them, as in the game; none when they
+    // cannot be made (named as the pack's problem).
+    std::vector<std::unique_ptr<Screen>> MakeTheGamesScreens();
     // Holds what the game holds before its first level: the splash's caching of the pack (up
     // to three quarters of the budget, through the resource manager's own pass) and the
     // ball pictures it builds at its end, so a level is built with the game's cache around it.
@@ -181,6 +187,7 @@ private:
     std::map<std::string, long long> m_Unlisted; // of them, those past the lines a file lists
     std::map<std::string, std::string> m_LevelFiles;
     std::vector<std::string> m_BudgetLines;
+    long long m_DataScriptsHeap = 0; // the Lua heap held once the level files ran
     DataReport::Listener m_Previous; // the listener before the check's
 };
 

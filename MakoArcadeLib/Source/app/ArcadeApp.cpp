@@ -180,16 +180,24 @@ void ArcadeApp::InitGame()
 
 void ArcadeApp::AddScreens()
 {
+    for (std::unique_ptr<Screen>& screen : MakeScreens())
+        m_ScreenManager->AddScreen(screen.release());
+}
+
+std::vector<std::unique_ptr<Screen>> ArcadeApp::MakeScreens()
+{
+    std::vector<std::unique_ptr<Screen>> screens;
     LogAtLevel(3, "ArcadeApp::Add ArcadeSplashScreen *****************\n");
-    m_ScreenManager->AddScreen(new ArcadeSplashScreen());
+    screens.push_back(std::make_unique<ArcadeSplashScreen>());
     LogAtLevel(3, "ArcadeApp::Add ArcadeMenuScreen *****************\n");
-    m_ScreenManager->AddScreen(new ArcadeMenuScreen());
+    screens.push_back(std::make_unique<ArcadeMenuScreen>());
     LogAtLevel(3, "ArcadeApp::Add ArcadeGameScreen *****************\n");
-    m_ScreenManager->AddScreen(new ArcadeGameScreen());
-    m_ScreenManager->AddScreen(new ArcadeMapScreen());
-    m_ScreenManager->AddScreen(new ArcadeArtifactScreen());
-    m_ScreenManager->AddScreen(new ArcadeTestScreen());
-    m_ScreenManager->AddScreen(new ArcadeLabScreen());
+    screens.push_back(std::make_unique<ArcadeGameScreen>());
+    screens.push_back(std::make_unique<ArcadeMapScreen>());
+    screens.push_back(std::make_unique<ArcadeArtifactScreen>());
+    screens.push_back(std::make_unique<ArcadeTestScreen>());
+    screens.push_back(std::make_unique<ArcadeLabScreen>());
+    return screens;
 }
 
 void ArcadeApp::SwitchToFirstScreen()

@@ -10,6 +10,7 @@
 #include <vector>
 
 class LevelManager;
+class Screen;
 
 class ArcadeApp : public Application
 {
@@ -35,6 +36,11 @@ public:
     // The game's own scripts, in the order they are run (later ones rely on globals of
     // earlier ones).
     static const std::vector<std::string>& GetScriptNames();
+
+    // The game's screens, made as its start makes them (the splash first), each holding its
+    // pictures from now on: the game keeps them all for its session, so they are part of what
+    // it holds while a level plays (the level check holds them for that).
+    static std::vector<std::unique_ptr<Screen>> MakeScreens();
 
 protected:
     // Chooses the program resource that becomes the window's icon. The icon is taken when

@@ -187,17 +187,20 @@ LuaObject MakeLevelsView(LuaPlus::LuaState* state, const LuaObject& levels,
     return view;
 }
 
-// After a file that may have made functions: its levels (what it set in view) that hold
-// one are dropped, the others go into Levels; when the file read a level of the files
-// before it (reached), it may have written into it, and Levels is searched whole. The first
-// level dropped is described in error; false when there was none.
-bool TakeInLevels(LuaPlus::LuaState* state, const LuaObject& view, bool reached,
+// After a file ran to its end: the levels it set (what it set in view) go into Levels. When
+// it may have made functions (search), those of its levels that hold one are dropped, and
+// when it read a level of the files before it (reached), it may have written into it, and
+// Levels is searched whole. The first level dropped is described in error; false when there
+// was none.
+bool TakeInLevels(LuaPlus::LuaState* state, const LuaObject& view, bool search, bool reached,
                   const LuaObject& environment, std::string& error)
 {
     const LuaObject levels = state->GetGlobal("Levels");
     lua_State* L = state->GetCState();
-    std::vector<LuaObject> dropped = EntriesWithOwnFunctions(view, environment, error);
-    if (levels.IsTable() && reached) {
+    std::vector<LuaObject> dropped;
+    if (search)
+        dropped = EntriesWithOwnFunctions(view, environment, error);
+    if (levels.IsTable() && search && reached) {
         std::vector<LuaObject> earlier = EntriesWithOwnFunctions(levels, environment, error);
         dropped.insert(dropped.end(), earlier.begin(), earlier.end());
     }
@@ -220,14 +223,15 @@ int LevelManager::RunLevelText(LuaPlus::LuaState* state, const std::string& text
     // The run and the search after it are the work of this one file: one meter for both.
     WorkMeter meter("level file " + chunkName);
     LuaObject environment = DataScript::MakeEnvironment(state, LevelFileGlobals());
-    // A file makes a function only through the word "function" in its text (precompiled
-    // chunks are refused, and nothing that makes one from text is within its reach): a file
-    // without it leaves none, and writes to Levels itself. One with it writes to a table of
-    // its own, searched when it ends.
+    // A file writes its levels to a table of its own, taken into Levels only when the file
+    // ran to its end: a file that fails is skipped whole, and what its levels held goes with
+    // it. A file makes a function only through the word "function" in its text (precompiled
+    // chunks are refused, and nothing that makes one from text is within its reach): only
+    // the levels of one with it are searched for functions.
     const bool mayMakeFunctions = text.find("function") != std::string::npos;
     const LuaObject levels = state->GetGlobal("Levels");
     LuaObject view, reached;
-    if (mayMakeFunctions && levels.IsTable()) {
+    if (levels.IsTable()) {
         reached.AssignNewTable(state);
         view = MakeLevelsView(state, levels, reached);
         environment.SetObject("Levels", view);
@@ -235,9 +239,9 @@ int LevelManager::RunLevelText(LuaPlus::LuaState* state, const std::string& text
     const int status =
         DataScript::Run(state, text, chunkName, environment, "level file " + chunkName, error);
     std::string dropped;
-    if (view.IsTable() &&
-        TakeInLevels(state, view, !reached.RawGet(1).IsNil(), environment, dropped) &&
-        status == 0) {
+    if (status == 0 && view.IsTable() &&
+        TakeInLevels(state, view, mayMakeFunctions, !reached.RawGet(1).IsNil(), environment,
+                     dropped)) {
         error = dropped;
         return LUA_ERRRUN;
     }

@@ -51,8 +51,8 @@ public:
     // The run and the search for functions the file made, in the levels it set (and in
     // all of Levels only when it read a level of the files before it), are charged to one
     // WorkMeter for the file: when that runs out or a stop is asked for, WorkSpent names the
-    // file, and none of the levels a file that may make functions set are taken in.
-    // Returns 0, or the failure's status with its reason in error.
+    // file. The levels a file set are taken into Levels only when it ran to its end: a file
+    // that fails sets none. Returns 0, or the failure's status with its reason in error.
     static int RunLevelText(LuaPlus::LuaState* state, const std::string& text,
                             const std::string& chunkName, std::string& error);
 
