@@ -24,10 +24,10 @@
 // allows, keep its balls inside the field, hold its live heap within
 // kMostGrowthKb of what it held at its start, and, for a value no range holds (NaN, an
 // infinity, 1e308), the game must have named the key while it built the level (the level
-// check hears the same words: it builds levels through the same controller). A game whose
-// key is no pull (wind, gravity) must end by play alone: the stall rule never lets go and
-// no ball is put back out of a wall but by a paddle's press. Printed per key: the games,
-// the most live particles and the largest growth of the live heap.
+// check hears the same words: it builds levels through the same controller). Each game must
+// keep its bricks and balls inside by play alone: the stall rule breaks no brick for having
+// left the field, and no ball is put back out of a wall but by a paddle's press. Printed per
+// key: the games, the most live particles and the largest growth of the live heap.
 //
 // --combinations plays a small level with range edges together, not one key at a time:
 // first the cases a search found (kCaseEdges), each alone; then the least ball speeds with
@@ -40,8 +40,9 @@
 // after its first (AGAIN), which nothing of the first may reach. Every game must
 // be won or lost within the pass limit, with no stretch of play without a step longer than
 // the stall rule allows and no ball outside the field; a moving field at a ball speed (the
-// motions with the speeds) must end by play alone, the stall rule never letting go of play
-// and no ball put back out of a wall but by a paddle's press. Printed per combination: the
+// motions with the speeds) must keep its bricks and balls inside by play alone, the stall
+// rule breaking no brick for having left the field and no ball put back out of a wall but by
+// a paddle's press. Printed per combination: the
 // games won, lost, escaped and others, the most passes a game took, and the keys the game
 // reported it narrowed. --part K/N plays every N-th combination from the K-th, so runs side by side
 // share the work; a case found is replayed alone with its index i as --part i+1/1000.
@@ -110,18 +111,19 @@ struct Game
     double deepestPutBack = 0.0;
     int longestStill = 0;
     std::vector<std::string> putBackLines;
-    int letGos = 0;       // the times the stall rule let go of play (StallRule::kStillPasses)
+    int bricksGone = 0;   // the bricks the stall rule broke for having left the field
     int freePutBacks = 0; // the balls put back out of a wall that no paddle pressed
 };
 
-// A game whose level holds nothing meant to stall or to press a ball into a wall ends by
-// play alone: the stall rule never lets go, no ball is put back out of a wall but one a
-// paddle pressed. Describes the first last resort the game needed; "" when none.
+// A game whose field no brick motion moves out and whose walls nothing presses a ball into
+// keeps its bricks and balls inside by play alone: the stall rule breaks no brick for having
+// left the field (it may still turn balls loose), and no ball is put back out of a wall but
+// one a paddle pressed. Describes the first last resort the game needed; "" when none.
 std::string LastResortUsed(const Game& game)
 {
-    if (game.letGos > 0)
-        return "ended only after the stall rule let go of play " + std::to_string(game.letGos) +
-               " time(s)";
+    if (game.bricksGone > 0)
+        return "the stall rule broke " + std::to_string(game.bricksGone) +
+               " brick(s) that had left the field";
     if (game.freePutBacks > 0)
         return std::to_string(game.freePutBacks) +
                " ball(s) put back out of a wall with no paddle pressing";
@@ -218,10 +220,6 @@ public:
             }
             m_Player.PlayOnePass(logic, true);
             m_Passes.Step();
-            // The rule counts passes of play and lets go on reaching kStillPasses, once a
-            // stretch; the sweep looks after every pass.
-            if (logic->GetStallRule().GetStillPasses() == StallRule::kStillPasses)
-                ++game.letGos;
             if (const std::string held = HeldBallPastWall(logic); !held.empty()) {
                 game.outcome = ESCAPED;
                 game.fault = level + " seed " + std::to_string(seed) + " pass " +
@@ -236,6 +234,7 @@ public:
         }
         game.putBacks = watch.GetPutBacks();
         game.freePutBacks = watch.GetPutBacks() - watch.GetPressedPutBacks();
+        game.bricksGone = logic->GetStallRule().GetBricksGone();
         game.deepestPutBack = watch.GetDeepestPutBack();
         game.longestStill = watch.GetLongestStill();
         game.putBackLines = watch.PutBackLines();
@@ -404,12 +403,9 @@ int SweepValues(FILE* report, const Options& options)
                 mostGrowthKb = game.growthKb;
                 mostGrowthAt = name;
             }
-            // A pull may hold a ball, which the stall rule is there to free; nothing else of
-            // this level is meant to stall.
-            const bool pull = c.lua.rfind("L.wind", 0) == 0 || c.lua.rfind("L.gravity", 0) == 0;
             if (game.outcome != WON && game.outcome != LOST)
                 faults.push_back(name + ": " + game.fault);
-            else if (!pull && !LastResortUsed(game).empty())
+            else if (!LastResortUsed(game).empty())
                 faults.push_back(name + ": " + LastResortUsed(game));
             const std::string quoted = "\"" + c.key + "\"";
             const bool named = std::any_of(said.begin(), said.end(), [&](const std::string& line) {
@@ -803,8 +799,8 @@ int SweepCombinations(FILE* report, const Options& options)
         }
         int counts[5] = {}, most = 0;
         std::vector<std::string> narrowed;
-        // A moving field at a ball speed: nothing in it is meant to stall or to press a ball
-        // into a wall.
+        // A moving field at a ball speed: no brick motion moves a brick out, nothing presses a
+        // ball into a wall.
         const bool byPlay =
             std::all_of(combination.begin(), combination.end(), [](const Edge* edge) {
                 return In(edge, kSpeedEdges) || In(edge, kMotionEdges);
