@@ -65,10 +65,12 @@ bool FieldWatch::CheckPutBacks(ArcadeGameLogic* logic, int pass)
     for (Actor* actor : logic->GetBalls().GetMembers()) {
         Ball* ball = dynamic_cast<Ball*>(actor);
         PutBack worst;
-        const int count = ball ? log.Take(ball, worst) : 0;
+        int pressed = 0;
+        const int count = ball ? log.Take(ball, worst, pressed) : 0;
         if (count == 0)
             continue;
         m_PutBacks += count;
+        m_PressedPutBacks += pressed;
         m_DeepestPutBack = std::max(m_DeepestPutBack, worst.depth);
         const std::string line =
             Where(pass) + ": put back " +

@@ -61,8 +61,10 @@ public:
     // The longest stretch of play so far (passes) in which the level came no nearer its end:
     // how near the game came to a stall.
     int GetLongestStill() const { return m_LongestStill; }
-    // The put-backs seen so far, those from past a wall's face, and the deepest (pixels).
+    // The put-backs seen so far, those a paddle pressed, those from past a wall's face, and
+    // the deepest (pixels).
     int GetPutBacks() const { return m_PutBacks; }
+    int GetPressedPutBacks() const { return m_PressedPutBacks; }
     int GetPutBackEscapes() const { return m_PutBackEscapes; }
     double GetDeepestPutBack() const { return m_DeepestPutBack; }
     // The first kPutBackLines put-backs: "Welcome seed 7 pass 812: put back 9.3 px from
@@ -87,6 +89,7 @@ private:
     int m_Paused = 0; // passes paused in a row
     bool m_Started = false;
     int m_PutBacks = 0;
+    int m_PressedPutBacks = 0;
     int m_PutBackEscapes = 0;
     double m_DeepestPutBack = 0.0;
     std::vector<std::string> m_PutBackLines;

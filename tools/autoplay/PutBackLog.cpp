@@ -39,16 +39,19 @@ void PutBackLog::OnPutBack(const Ball& ball, double x, double y, double depth, b
     if (worse)
         record.worst = putBack;
     ++record.count;
+    record.pressed += putBack.pressed ? 1 : 0;
 }
 
-int PutBackLog::Take(const Ball* ball, PutBack& worst)
+int PutBackLog::Take(const Ball* ball, PutBack& worst, int& pressed)
 {
     const auto found = m_Records.find(ball);
     if (found == m_Records.end()) {
         worst = PutBack();
+        pressed = 0;
         return 0;
     }
     const int count = found->second.count;
+    pressed = found->second.pressed;
     worst = found->second.worst;
     m_Records.erase(found);
     return count;

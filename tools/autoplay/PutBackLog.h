@@ -29,9 +29,10 @@ public:
     static PutBackLog& Installed();
 
     void OnPutBack(const Ball& ball, double x, double y, double depth, bool paddleTouched) override;
-    // How many put-backs the ball had since they were last taken, and the worst of them
-    // (escaping first, then past the face, then the deepest); forgets them.
-    int Take(const Ball* ball, PutBack& worst);
+    // How many put-backs the ball had since they were last taken, how many of them a paddle
+    // pressed, and the worst of them (escaping first, then past the face, then the deepest);
+    // forgets them.
+    int Take(const Ball* ball, PutBack& worst, int& pressed);
     // Forgets every ball's put-backs (balls gone from the field, a new game).
     void Clear() { m_Records.clear(); }
 
@@ -39,6 +40,7 @@ private:
     struct Record
     {
         int count = 0;
+        int pressed = 0;
         PutBack worst;
     };
     std::map<const Ball*, Record> m_Records;

@@ -24,7 +24,9 @@
 // allows, keep its balls inside the field, hold its live heap within
 // kMostGrowthKb of what it held at its start, and, for a value no range holds (NaN, an
 // infinity, 1e308), the game must have named the key while it built the level (the level
-// check hears the same words: it builds levels through the same controller). Printed per
+// check hears the same words: it builds levels through the same controller). Each game must
+// keep its bricks and balls inside by play alone: the stall rule breaks no brick for having
+// left the field, and no ball is put back out of a wall but by a paddle's press. Printed per
 // key: the games, the most live particles and the largest growth of the live heap.
 //
 // --combinations plays a small level with range edges together, not one key at a time:
@@ -37,9 +39,12 @@
 // every end of every range the readers hold is played. A case may play a second game right
 // after its first (AGAIN), which nothing of the first may reach. Every game must
 // be won or lost within the pass limit, with no stretch of play without a step longer than
-// the stall rule allows and no ball outside the field. Printed per combination: the games
-// won, lost, escaped and others, the most passes a game took, and the keys the game reported
-// it narrowed. --part K/N plays every N-th combination from the K-th, so runs side by side
+// the stall rule allows and no ball outside the field; a moving field at a ball speed (the
+// motions with the speeds) must keep its bricks and balls inside by play alone, the stall
+// rule breaking no brick for having left the field and no ball put back out of a wall but by
+// a paddle's press. Printed per combination: the
+// games won, lost, escaped and others, the most passes a game took, and the keys the game
+// reported it narrowed. --part K/N plays every N-th combination from the K-th, so runs side by side
 // share the work; a case found is replayed alone with its index i as --part i+1/1000.
 //
 // Every mode also holds the game to a held ball lying wholly between the walls.
@@ -106,7 +111,24 @@ struct Game
     double deepestPutBack = 0.0;
     int longestStill = 0;
     std::vector<std::string> putBackLines;
+    int bricksGone = 0;   // the bricks the stall rule broke for having left the field
+    int freePutBacks = 0; // the balls put back out of a wall that no paddle pressed
 };
+
+// A game whose field no brick motion moves out and whose walls nothing presses a ball into
+// keeps its bricks and balls inside by play alone: the stall rule breaks no brick for having
+// left the field (it may still turn balls loose), and no ball is put back out of a wall but
+// one a paddle pressed. Describes the first last resort the game needed; "" when none.
+std::string LastResortUsed(const Game& game)
+{
+    if (game.bricksGone > 0)
+        return "the stall rule broke " + std::to_string(game.bricksGone) +
+               " brick(s) that had left the field";
+    if (game.freePutBacks > 0)
+        return std::to_string(game.freePutBacks) +
+               " ball(s) put back out of a wall with no paddle pressing";
+    return std::string();
+}
 
 // A ball held by a paddle lies wholly between the walls (Ball::InsideField promises it):
 // walls let held balls through, so nothing else would keep it there. Describes the first
@@ -211,6 +233,8 @@ public:
             }
         }
         game.putBacks = watch.GetPutBacks();
+        game.freePutBacks = watch.GetPutBacks() - watch.GetPressedPutBacks();
+        game.bricksGone = logic->GetStallRule().GetBricksGone();
         game.deepestPutBack = watch.GetDeepestPutBack();
         game.longestStill = watch.GetLongestStill();
         game.putBackLines = watch.PutBackLines();
@@ -381,6 +405,8 @@ int SweepValues(FILE* report, const Options& options)
             }
             if (game.outcome != WON && game.outcome != LOST)
                 faults.push_back(name + ": " + game.fault);
+            else if (!LastResortUsed(game).empty())
+                faults.push_back(name + ": " + LastResortUsed(game));
             const std::string quoted = "\"" + c.key + "\"";
             const bool named = std::any_of(said.begin(), said.end(), [&](const std::string& line) {
                 return line.find(quoted) != std::string::npos ||
@@ -546,6 +572,15 @@ const Edge kCaseEdges[] = {
     {"necessary brick leaves the field",
      "table.insert(L.compiledBricks, { resource = 'RedBrick', position = { 8, 2 }, motion = { "
      "class = 'MotionRelative', destination = { 0, -1000 }, speed = 4 } })"},
+    // A brick carried wholly past the floor by a slide's last step, beside a side paddle, whose
+    // face is no line the field is held to: only the slide's own end height takes the brick,
+    // or no play wins the level. With BALLS the balls the side paddle lets through do not end
+    // the game first.
+    {"slide past the floor beside a side paddle",
+     "BALLS = 99 L.paddleStarts = { { position = { 40, 200 }, vertical = true, facePositive = "
+     "true, ballStart = { } } } table.insert(L.compiledBricks, { resource = 'RedBrick', "
+     "position = { 4, 28 } }) L.progressive = { thresholdLines = 6250, stopY = 140, stepSize = "
+     "64, rate = 64, endHeight = 100000 }"},
     {"hopper spread 1e39",
      "table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = { 9, 16 }, "
      "launchAngle = 0, ballHopperError = 1e39 })"},
@@ -589,6 +624,11 @@ struct EdgeGroup
 template <std::size_t N> EdgeGroup GroupOf(const Edge (&edges)[N])
 {
     return {edges, N};
+}
+// Whether the edge is one of the group's.
+template <std::size_t N> bool In(const Edge* edge, const Edge (&group)[N])
+{
+    return edge >= group && edge < group + N;
 }
 
 // ---- The table's edges: the ends of every range a reader declared (DataRange::Table) ----
@@ -759,6 +799,12 @@ int SweepCombinations(FILE* report, const Options& options)
         }
         int counts[5] = {}, most = 0;
         std::vector<std::string> narrowed;
+        // A moving field at a ball speed: no brick motion moves a brick out, nothing presses a
+        // ball into a wall.
+        const bool byPlay =
+            std::all_of(combination.begin(), combination.end(), [](const Edge* edge) {
+                return In(edge, kSpeedEdges) || In(edge, kMotionEdges);
+            });
         for (unsigned seed = options.firstSeed; seed <= options.lastSeed; ++seed) {
             MakoLuaState::LoadString(GetGlobalLuaState(), kCombinationLevel + set + kFinish);
             DataReport::Listener previous =
@@ -772,8 +818,9 @@ int SweepCombinations(FILE* report, const Options& options)
                     if (std::find(narrowed.begin(), narrowed.end(), key) == narrowed.end())
                         narrowed.push_back(key);
                 });
-            // A case may start with fewer balls (BALLS), so a game that ends only by losing
-            // them ends within the pass limit.
+            // A case may start with other than nine balls (BALLS): fewer, so a game that ends
+            // only by losing them ends within the pass limit; more, so the balls a player
+            // lets through do not end a game that play cannot win.
             const LuaPlus::LuaObject balls = GetGlobalLuaState()->GetGlobal("BALLS");
             const LuaPlus::LuaObject again = GetGlobalLuaState()->GetGlobal("AGAIN");
             Game game =
@@ -796,6 +843,9 @@ int SweepCombinations(FILE* report, const Options& options)
             }
             if (game.outcome != WON && game.outcome != LOST)
                 faults.push_back(name + ": " + game.fault);
+            else if (byPlay && !LastResortUsed(game).empty())
+                faults.push_back(name + " seed " + std::to_string(seed) + ": " +
+                                 LastResortUsed(game));
         }
         std::string keys;
         for (const std::string& key : narrowed)

@@ -48,7 +48,7 @@ void StallRule::Update(ArcadeGameLogic* logic)
                    "The level has come no nearer its end for %d passes; its balls are "
                    "turned from their paths.\n",
                    m_Still);
-        LetGo(logic);
+        m_BricksGone += LetGo(logic);
     }
     if (m_Still >= kEndPasses && logic->IsInState("Playing")) {
         LogAtLevel(2, "The level has come no nearer its end for %d passes; its balls are lost.\n",
@@ -62,7 +62,7 @@ void StallRule::Update(ArcadeGameLogic* logic)
     m_Astray = true;
 }
 
-void StallRule::LetGo(ArcadeGameLogic* logic)
+int StallRule::LetGo(ArcadeGameLogic* logic)
 {
     const FieldBounds field = FieldBounds::Current();
     // Bricks broken here leave the group (killed actors are deleted only later).
@@ -70,7 +70,7 @@ void StallRule::LetGo(ArcadeGameLogic* logic)
     for (Actor* actor : logic->GetBricks().GetMembers())
         if (Brick* brick = dynamic_cast<Brick*>(actor))
             bricks.push_back(brick);
-    bool broke = false;
+    int broke = 0;
     for (Brick* brick : bricks) {
         if (brick->IsDead())
             continue;
@@ -85,10 +85,11 @@ void StallRule::LetGo(ArcadeGameLogic* logic)
         const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
         brick->Destroy(nullptr, logic, cx, cy, false);
         brick->Kill();
-        broke = true;
+        ++broke;
     }
-    if (broke && logic->IsInState("Playing"))
+    if (broke > 0 && logic->IsInState("Playing"))
         logic->CheckForLevelEnd(0.0, 0.0);
+    return broke;
 }
 
 void StallRule::LoseBalls(ArcadeGameLogic* logic)

@@ -51,13 +51,17 @@ public:
     int GetStillPasses() const { return m_Still; }
     // The most degrees a bounce turns an astray ball now; 0 while play moves on.
     double GetTurn() const;
+    // The bricks that must break which the rule broke for having left the field, over its
+    // game (Reset keeps the count).
+    int GetBricksGone() const { return m_BricksGone; }
 
 private:
     // Whether a paddle holds a ball.
     static bool PaddleHolds(ArcadeGameLogic* logic);
     void SetBallsAstray(ArcadeGameLogic* logic, double turn);
-    // The let-go of kStillPasses: held balls launched out, bricks past the field gone.
-    static void LetGo(ArcadeGameLogic* logic);
+    // The let-go of kStillPasses: held balls launched out, bricks past the field gone (the
+    // count of those).
+    static int LetGo(ArcadeGameLogic* logic);
     // The end of kEndPasses: the balls in play are lost.
     static void LoseBalls(ArcadeGameLogic* logic);
 
@@ -65,4 +69,5 @@ private:
     bool m_Started = false;
     int m_Still = 0;
     bool m_Astray = false; // whether balls were set astray since play last moved on
+    int m_BricksGone = 0;
 };
