@@ -1,8 +1,10 @@
 // One tick of a walled field with 1, 10 and 50 balls, their trails and motion blur on:
 // the world's step with the balls' contact handling, then every ball's tick (speed
 // regulation, effects) and the particles' tick, and the deletion of expired particles.
-// Reports the time per tick and per ball. Runs from the build folder: the game's scripts
-// come from the source tree, the ball images from the build's Assets/.
+// Reports the time per tick and per ball. Also the most balls a game holds heaped in one
+// place, passing through each other, as a wind leaves them: every two of them touch. Runs from the
+// build folder: the game's scripts come from the source tree, the ball images from the build's
+// Assets/.
 #include "core/Random.h"
 #include "field/Ball.h"
 #include "lua/MakoLuaState.h"
@@ -72,5 +74,35 @@ void BM_BallFieldTickLowEffects(benchmark::State& bench)
     RunField(bench, true);
 }
 BENCHMARK(BM_BallFieldTickLowEffects)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// The most balls in play, passing through each other, in one heap that flies as one: a
+// contact for every two of them in every sub-step.
+class Heap : public benchgame::BenchField
+{
+public:
+    explicit Heap(int balls)
+    {
+        MakoSrand(5);
+        for (int i = 0; i < balls; ++i) {
+            Ball* ball = new Ball(300 + (i % 8) * 0.5, 200 + (i / 8) * 0.5, 240.0, 180.0, true);
+            ball->ApplyProperties(SpeedTable());
+            ball->SetBallPass(true);
+            Place(ball);
+        }
+    }
+};
+
+void BM_BallHeapTick(benchmark::State& bench)
+{
+    benchgame::OpenGame();
+    Ball::SetLowEffects(true);
+    Heap heap(int(bench.range(0)));
+    Ball::SetLowEffects(false);
+    for (auto _ : bench)
+        heap.Tick();
+    bench.counters["ticks/s"] =
+        benchmark::Counter(double(bench.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BallHeapTick)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 } // namespace

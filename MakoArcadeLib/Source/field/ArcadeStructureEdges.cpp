@@ -51,14 +51,16 @@ int ArcadeStructure::GetNumEdges() const
 
 Vector2D ArcadeStructure::NormalAtEdge(EdgeMask edgeMask, double x, double y) const
 {
-    const int i = LowestEdge(edgeMask);
-    if (m_Shape == STRUCTURE_SHAPE_RECTANGLE && i >= 0 && i <= 3)
-        return TurnToField(BoxEdgeNormal(i), m_Rotation);
+    // A circle's one edge faces the point, whatever the mask (asked for every two contacts
+    // of a heap of balls: no search of the mask).
     if (m_Shape == STRUCTURE_SHAPE_CIRCLE) {
         Vector2D n = Vector2D(x, y) - GetCentre();
         n.SetLength(1.0);
         return n;
     }
+    const int i = LowestEdge(edgeMask);
+    if (m_Shape == STRUCTURE_SHAPE_RECTANGLE && i >= 0 && i <= 3)
+        return TurnToField(BoxEdgeNormal(i), m_Rotation);
     if (m_Shape == STRUCTURE_SHAPE_TRIMESH && i >= 0 && i < int(m_Polygon.GetNumEdges()))
         return TurnToField(PolygonEdgeNormal(m_Polygon.GetEdges()[i]), m_Rotation);
     MAKO_THROW(Exception, DescribeObject(*this) + " has no edge " + std::to_string(i) + ".");

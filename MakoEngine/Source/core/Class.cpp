@@ -110,10 +110,10 @@ bool Class::IsA(const std::string& className) const
     return false;
 }
 
-bool Class::DerivesFrom(const std::string& className) const
+bool Class::DerivesFrom(std::string_view className) const
 {
     for (const Class* c = this; c; c = c->GetParent())
-        if (c->m_Name == className)
+        if (std::string_view(c->m_Name) == className)
             return true;
     return false;
 }

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -63,8 +64,9 @@ public:
     bool IsA(const std::string& className) const;
     bool IsA(const Class* other) const { return IsA(other->GetName()); }
     // True when this class is the named one or derives from it (the run-time type test
-    // of objects made from scripts, subclasses included).
-    bool DerivesFrom(const std::string& className) const;
+    // of objects made from scripts, subclasses included). Asked for every contact a
+    // structure reports, so a name given as text is compared where it stands.
+    bool DerivesFrom(std::string_view className) const;
 
     bool CanInstantiate() const { return m_InstantiatorFunction != nullptr; }
     // A new object from the parameter table (the caller owns it). A class without an

@@ -11,6 +11,8 @@
 #include <ode/ode.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 class CollisionOwner;
 class PhysicsBody;
@@ -131,4 +133,7 @@ private:
     bool m_Enabled = true;
     // The body that was attached when the world went away, freed with this object.
     PhysicsBody* m_DetachedBody = nullptr;
+    // The world's contact pass that last met this geometry, and its slot in that pass.
+    std::uint64_t m_ContactPass = 0;
+    std::size_t m_ContactSlot = 0;
 };

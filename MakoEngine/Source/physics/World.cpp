@@ -663,27 +663,150 @@ void World::ProcessContacts()
 // Pass 1: for each record A and each record B after it, a B of the same pair at the
 // same place (or with the opposite normal) is dropped, A keeping the deeper depth; a B
 // of another pair near A has both normals snapped to a common edge of the structures the
-// two contacts do not share.
+// two contacts do not share. Only a B of the same pair, or one that shares a geometry
+// with A where the geometries they do not share both have edges, can do either: those
+// alone are visited, in the same order (LinkContacts lists them), so the outcome is that
+// of visiting every B. A record dropped is marked, and the list compacted at the end.
+// The pass costs the records and, for each geometry, the square of the records near
+// each other on it: balls that pass through each other, heaped in a corner, make a
+// record for every two of them, and each such record is met only on its two balls.
 void World::RemoveDuplicateContacts()
 {
-    for (std::size_t a = 0; a < m_Contacts.size(); ++a) {
+    const std::size_t count = m_Contacts.size();
+    if (count < 2)
+        return;
+    LinkContacts();
+    m_ContactRemoved.assign(count, 0);
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    for (std::size_t a = 0; a < count; ++a) {
+        if (m_ContactRemoved[a])
+            continue;
         const double normalA[2] = {m_Contacts[a].data.normal[0], m_Contacts[a].data.normal[1]};
-        for (std::size_t b = a + 1; b < m_Contacts.size();) {
+        // Three rising lists of later records, merged: those listed beside A under either
+        // of its geometries, and those of its pair.
+        const ContactLinks& links = m_ContactLinks[a];
+        std::size_t at[2], end[2];
+        for (int side = 0; side < 2; ++side) {
+            const std::size_t slot = links.slot[side];
+            at[side] = links.listed[side] ? links.place[side] + 1 : 0;
+            end[side] = links.listed[side] ? m_SlotStart[slot + 1] : 0;
+        }
+        std::size_t same = links.samePairNext;
+        for (;;) {
+            std::size_t b = same;
+            for (int side = 0; side < 2; ++side)
+                if (at[side] < end[side])
+                    b = std::min(b, m_SlotRecords[at[side]]);
+            if (b == kNone)
+                break;
+            for (int side = 0; side < 2; ++side)
+                if (at[side] < end[side] && m_SlotRecords[at[side]] == b)
+                    ++at[side];
+            if (same == b)
+                same = m_ContactLinks[b].samePairNext;
+            if (m_ContactRemoved[b])
+                continue;
             ContactRecord& A = m_Contacts[a];
             ContactRecord& B = m_Contacts[b];
             if (SamePair(A, B)) {
                 if (IsDuplicate(A, B)) {
                     A.data.depth = std::max(A.data.depth, B.data.depth);
-                    m_Contacts.erase(m_Contacts.begin() + b);
-                    continue;
+                    m_ContactRemoved[b] = 1;
                 }
             } else if (std::fabs(A.data.position[0] - B.data.position[0]) < kNeighbourDistance &&
                        std::fabs(A.data.position[1] - B.data.position[1]) < kNeighbourDistance) {
                 SnapPair(a, b, normalA);
             }
-            ++b;
         }
     }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!m_ContactRemoved[i]) {
+            if (kept != i)
+                m_Contacts[kept] = m_Contacts[i];
+            ++kept;
+        }
+    m_Contacts.resize(kept);
+}
+
+// Gives each geometry of the records a slot, lists under each slot, in the records' order,
+// the records that may be snapped there (their other geometry has edges and their position
+// is finite: a position that is not finite is near nothing), and chains the records of each
+// pair (grouped by the pair's lower slot, each group marking the higher slots it meets).
+// Every step is linear in the records.
+void World::LinkContacts()
+{
+    const std::size_t count = m_Contacts.size();
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    ++m_ContactPass;
+    std::size_t slots = 0;
+    const auto slotOf = [this, &slots](PhysicsGeom* geom) {
+        if (geom->m_ContactPass != m_ContactPass) {
+            geom->m_ContactPass = m_ContactPass;
+            geom->m_ContactSlot = slots++;
+        }
+        return geom->m_ContactSlot;
+    };
+    const auto hasEdges = [](const PhysicsGeom* geom) {
+        const CollisionOwner* owner = geom->GetOwner();
+        return owner && owner->GetNumEdges() > 0;
+    };
+    m_ContactLinks.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const ContactRecord& record = m_Contacts[i];
+        ContactLinks& links = m_ContactLinks[i];
+        links.slot[0] = slotOf(record.geom1);
+        links.slot[1] = slotOf(record.geom2);
+        const bool finite =
+            std::isfinite(record.data.position[0]) && std::isfinite(record.data.position[1]);
+        links.listed[0] = finite && hasEdges(record.geom2);
+        links.listed[1] = finite && hasEdges(record.geom1);
+        links.samePairNext = kNone;
+    }
+
+    // The lists under each slot, and the records by their pair's lower slot.
+    m_SlotStart.assign(slots + 1, 0);
+    m_PairStart.assign(slots + 1, 0);
+    for (const ContactLinks& links : m_ContactLinks) {
+        for (int side = 0; side < 2; ++side)
+            if (links.listed[side])
+                ++m_SlotStart[links.slot[side] + 1];
+        ++m_PairStart[std::min(links.slot[0], links.slot[1]) + 1];
+    }
+    for (std::size_t s = 0; s < slots; ++s) {
+        m_SlotStart[s + 1] += m_SlotStart[s];
+        m_PairStart[s + 1] += m_PairStart[s];
+    }
+    m_SlotRecords.resize(m_SlotStart[slots]);
+    m_SlotFill.assign(m_SlotStart.begin(), m_SlotStart.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        ContactLinks& links = m_ContactLinks[i];
+        for (int side = 0; side < 2; ++side)
+            if (links.listed[side]) {
+                links.place[side] = m_SlotFill[links.slot[side]]++;
+                m_SlotRecords[links.place[side]] = i;
+            }
+    }
+    m_PairRecords.resize(count);
+    m_SlotFill.assign(m_PairStart.begin(), m_PairStart.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const ContactLinks& links = m_ContactLinks[i];
+        m_PairRecords[m_SlotFill[std::min(links.slot[0], links.slot[1])]++] = i;
+    }
+
+    // Records of the same pair: within a lower slot's group, a higher slot met twice.
+    m_SlotMark.assign(slots, 0);
+    m_SlotLast.resize(slots);
+    for (std::size_t low = 0; low < slots; ++low)
+        for (std::size_t k = m_PairStart[low]; k < m_PairStart[low + 1]; ++k) {
+            const std::size_t i = m_PairRecords[k];
+            const ContactLinks& links = m_ContactLinks[i];
+            const std::size_t high = std::max(links.slot[0], links.slot[1]);
+            if (m_SlotMark[high] == low + 1)
+                m_ContactLinks[m_SlotLast[high]].samePairNext = i;
+            m_SlotMark[high] = low + 1;
+            m_SlotLast[high] = i;
+        }
 }
 
 // Normals are compared and set as seen from the geometry each contact does not share
