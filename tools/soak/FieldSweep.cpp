@@ -579,6 +579,12 @@ const Edge kCaseEdges[] = {
      "L.minLiveBalls = 6 L.minBallSpeed = 2400 L.maxBallSpeed = 2400 "
      "L.maxBallOrdinarySpeed = 2400 "
      "for _, b in ipairs(L.compiledBricks) do b.powerups = { 'Split' } end"},
+    // A factory without end that fires at every tick, the most it may make a firing: only
+    // the limit on what factories keep alive bounds what it makes.
+    {"a factory without end firing every tick",
+     "L.compiledBricks[5].factories = { { class = 'Factory', numCreations = -1, timeTriggers = "
+     "{ { duration = 0 } }, creations = { { numberCreated = 16, objectSpec = { class = "
+     "'Goober', resource = 'NormalGoober' } } } } }"},
 };
 
 struct EdgeGroup
