@@ -109,7 +109,7 @@ Resources.BrickExplosionEmitter2 = {
     emitCount = 1,
     numParticles = 12,
     particleTemplate = {
-        image = "Particle_White_Tiny.png", lifetime = 400, alpha = 255, destAlpha = 0,
+        image = "Particle_White_Tiny.png", lifetime = 400, alpha = 256, destAlpha = 0,
         randomizedVelocity = { minRadius = 25, maxRadius = 150, minAngle = 0, maxAngle = 6.2832 },
     },
 }
@@ -141,7 +141,7 @@ local function powerupCreation(name, colour)
         name = name, class = "BufferedIdenticalParticleEmitter",
         numParticles = 20, emitCount = 1, interval = 1000,
         particleTemplate = {
-            image = "Particle_Star_" .. colour .. ".png", lifetime = 500, alpha = 255, destAlpha = 0,
+            image = "Particle_Star_" .. colour .. ".png", lifetime = 500, alpha = 256, destAlpha = 0,
             randomizedVelocity = { minRadius = 50, maxRadius = 150, minAngle = 0, maxAngle = 6.2832 },
         },
     }
@@ -150,7 +150,7 @@ local function powerupTrail(name, colour)
     return {
         name = name, numParticles = 1, emitCount = -1, interval = 0,
         particleTemplate = {
-            image = "Particle_SmallStar_" .. colour .. ".png", lifetime = 500, alpha = 255, destAlpha = 0,
+            image = "Particle_SmallStar_" .. colour .. ".png", lifetime = 500, alpha = 256, destAlpha = 0,
         },
     }
 end
@@ -159,7 +159,7 @@ local function powerupCollectedPlain(name, colour)
         name = name, class = "BufferedIdenticalParticleEmitter",
         numParticles = 30, emitCount = 1, interval = 1000,
         particleTemplate = {
-            color = colour, size = { 2, 2 }, lifetime = 500, alpha = 255, destAlpha = 0,
+            color = colour, size = { 2, 2 }, lifetime = 500, alpha = 256, destAlpha = 0,
             randomizedVelocity = { minRadius = 80, maxRadius = 90, minAngle = 0, maxAngle = 6.2832 },
         },
     }
@@ -170,7 +170,7 @@ local function powerupCollectedStars(name, colour)
         numParticles = 20, emitCount = 1, interval = 1000,
         particleTemplate = {
             randomizedImage = { "Particle_Star_" .. colour .. ".png", "Particle_SmallStar_" .. colour .. ".png" },
-            lifetime = 500, alpha = 255, destAlpha = 0,
+            lifetime = 500, alpha = 256, destAlpha = 0,
             randomizedVelocity = { minRadius = 80, maxRadius = 90, minAngle = 0, maxAngle = 6.2832 },
         },
     }

@@ -12,9 +12,10 @@ using LuaPlus::LuaObject;
 
 namespace {
 
-// A particle's opacity as a colour's, its steps per second; it lives up to a minute (-1:
-// until its emitter ends it) and flies within the screen and well around it.
-const DataRange::Declared& kAlpha = DataRange::Declare("Particle", "alpha", 0, 255);
+// A particle's opacity, drawn held to a colour's 0 to 255: above 255 it stays opaque for a
+// part of its fade, below 0 hidden for a part of it; its steps are per second. It lives up to
+// a minute (-1: until its emitter ends it) and flies within the screen and well around it.
+const DataRange::Declared& kAlpha = DataRange::Declare("Particle", "alpha", -255, 510);
 const DataRange::Declared& kAlphaStep =
     DataRange::Declare("Particle", "alphaStep", -100000, 100000);
 const DataRange::Declared& kLifetime = DataRange::Declare("Particle", "lifetime", -1, 60000);
