@@ -277,7 +277,11 @@ std::string Factory::AnimationName() const
 void Factory::Trigger(const Vector2D& hitterPos, const Vector2D& hitterVel,
                       const Vector2D& targetPos, ArcadeGameLogic* logic)
 {
-    if (m_NumCreations == 0 || m_Ended)
+    if (m_NumCreations == 0)
+        return;
+    // An ended factory still makes a firing at once (its structure's destruction fires it as
+    // the structure is killed), but queues none for later.
+    if (m_Ended && m_CreationDelay > 0)
         return;
     // Firings past the objects it may keep alive would only be refused in their turn.
     if (m_CreationDelay > 0 && m_Pending.size() >= std::size_t(kMostAlive))

@@ -23,7 +23,8 @@
 //
 // Nothing of a factory outlives its game: End (when its target is killed, and for every
 // structure of the field when the game ends) stops its timers, drops its waiting firings
-// and keeps it from firing again, so no firing reaches the next game or a deleted controller.
+// and keeps it from starting timers again, so no firing reaches the next game or a deleted
+// controller.
 //
 // A Factory is an Object, never drawn; the target owns it and ticks it. Main thread only.
 #include "core/Object.h"
@@ -106,7 +107,8 @@ public:
     ~Factory() override;
 
     // Ends what the factory holds of its game: its delay and re-arm timers and the firings
-    // waiting for them. It fires no more afterwards.
+    // waiting for them. It starts no timer afterwards: its time and hit triggers are still,
+    // and a firing is made at once or, with a delay, not at all.
     void End();
     bool HasEnded() const { return m_Ended; }
 
