@@ -97,9 +97,14 @@ TEST_F(FactoryTest, ChanceOfOneAlwaysPassesAndZeroNeverDoes)
     ArcadeStructure* sure = Target("{class = 'Factory', timeTriggers = {{duration = 0.0, "
                                    "chance = 1.0}}, creations = {" +
                                    std::string(Box()) + "}}");
-    passes.Step(200);
-    EXPECT_EQ(200u, logic.extras.GetMembers().size());
-    logic.extras.KillAll();
+    // What it makes goes at once, so that the factory's own cap on what lives refuses nothing.
+    std::size_t made = 0;
+    for (int pass = 0; pass < 200; ++pass) {
+        passes.Step();
+        made += logic.extras.GetMembers().size();
+        logic.extras.KillAll();
+    }
+    EXPECT_EQ(200u, made);
     sure->Kill();
     Target("{class = 'Factory', timeTriggers = {{duration = 0.0, chance = 0.0}}, creations = {" +
            std::string(Box()) + "}}");
@@ -251,10 +256,21 @@ TEST_F(FactoryTest, LiveObjectsMadeByFactoriesAreCapped)
 {
     const int limit = Factory::ObjectLimit();
     ASSERT_GT(limit, 0);
-    ArcadeStructure* target = Target("{class = 'Factory', timeTriggers = {{duration = 0.0}}, "
-                                     "creations = {{objectSpec = {class = 'ArcadeStructure', "
-                                     "rectangle = {4, 4}}, numberCreated = 7}}}");
-    passes.Step(limit / 7 + 3);
+    const std::string endless = "{class = 'Factory', timeTriggers = {{duration = 0.0}}, "
+                                "creations = {{objectSpec = {class = 'ArcadeStructure', "
+                                "rectangle = {4, 4}}, numberCreated = 7}}}";
+    // One factory firing every tick keeps at most a firing's most alive.
+    ArcadeStructure* one = Target(endless);
+    passes.Step(20);
+    EXPECT_EQ(std::size_t(Factory::kMostAlive), logic.extras.GetMembers().size());
+    one->Kill();
+    logic.extras.KillAll();
+    // Enough of them together reach the limit of all factories.
+    std::string list = endless;
+    for (int i = 0; i <= limit / Factory::kMostAlive; ++i)
+        list += ", " + endless;
+    ArcadeStructure* target = Target(list);
+    passes.Step(Factory::kMostAlive / 7 + 3);
     EXPECT_EQ(std::size_t(limit), logic.extras.GetMembers().size());
     EXPECT_EQ(limit, Factory::LiveObjectCount());
     // Once some are gone, the factory makes objects again.

@@ -6,6 +6,7 @@
 #include "field/Ball.h"
 #include "field/BallSpawnAnimation.h"
 #include "field/Brick.h"
+#include "field/Factory.h"
 #include "field/Powerup.h"
 #include "field/Spark.h"
 #include "scene/ArcadeEventHandler.h"
@@ -160,6 +161,16 @@ TEST_F(GameControllerTest, EveryTimerDiesWithTheController)
     logic->StartTimer(64, -1);
     logic->m_ClockTimer = logic->StartTimer(1000, -1);
     logic->m_BallLockTimer = logic->StartTimer(5000, 1);
+    // Factories of a brick and of a goober with a firing waiting for their delay.
+    for (const char* kind : {"class = 'Brick'", "class = 'Goober', circle = 8"}) {
+        auto* holder = static_cast<ArcadeStructure*>(
+            Make(std::string("{") + kind +
+                 ", position = {300, 200}, factories = {{class = "
+                 "'Factory', creationDelay = 30, creations = {{objectSpec = {class = "
+                 "'ArcadeStructure', rectangle = {8, 8}}}}}}}"));
+        logic->AddActor(holder);
+        holder->GetFactories().at(0)->Trigger(Vector2D(), Vector2D(), Vector2D(), logic);
+    }
     passes.Step(3);
     const std::uint32_t lastId = passes.Timers().GetNextId();
     ASSERT_GE(lastId - firstId, 5u);
@@ -179,8 +190,8 @@ TEST_F(GameControllerTest, LightningInFlightEndsWithTheController)
     ASSERT_NE(nullptr, target);
     logic->AddActor(target);
     for (int i = 0; i < 4; ++i)
-        logic->AddActor(Make("{class = 'Brick', position = {" + std::to_string(270 + 20 * i) +
-                             ", 230}}"));
+        logic->AddActor(
+            Make("{class = 'Brick', position = {" + std::to_string(270 + 20 * i) + ", 230}}"));
     const double x = target->GetX() + target->GetWidth() / 2.0;
     const double y = target->GetY() + target->GetHeight() / 2.0;
     logic->AddSpark(new Spark(x, y - 100, x, y, target, 8, logic, 400, 3, 4, 2, 3));

@@ -614,6 +614,12 @@ const Edge kCaseEdges[] = {
      "L.minLiveBalls = 6 L.minBallSpeed = 2400 L.maxBallSpeed = 2400 "
      "L.maxBallOrdinarySpeed = 2400 "
      "for _, b in ipairs(L.compiledBricks) do b.powerups = { 'Split' } end"},
+    // A factory without end that fires at every tick, the most it may make a firing: only
+    // the limit on what factories keep alive bounds what it makes.
+    {"a factory without end firing every tick",
+     "L.compiledBricks[5].factories = { { class = 'Factory', numCreations = -1, timeTriggers = "
+     "{ { duration = 0 } }, creations = { { numberCreated = 16, objectSpec = { class = "
+     "'Goober', resource = 'NormalGoober' } } } } }"},
 };
 
 struct EdgeGroup
@@ -653,6 +659,9 @@ const std::map<std::string, std::string> kMotions = {
     {"MotionLoop", "class = 'MotionLoop', repetitions = 3, addMotionList = { { class = "
                    "'MotionRelative', destination = { 0, 40 }, speed = 2 }, { class = "
                    "'MotionRelative', destination = { 0, -40 }, speed = 2 } }"},
+    {"AbstractMotion", "class = 'MotionSequential', addMotionList = { { class = "
+                       "'MotionRelative', destination = { 0, 40 }, speed = 2 }, { class = "
+                       "'MotionRelative', destination = { 0, -40 }, speed = 2 } }"},
 };
 
 // The Lua that sets a declared range's key to `value`, by its owner; "" for an owner or a
@@ -675,19 +684,25 @@ std::string SetterOf(const DataRange::Declared& range, const std::string& value)
         return "L.ballStarts[1]['" + range.key + "'] = " + v;
     const std::string set = range.key + " = " + v;
     // A brick's keys go to a hopper that must break (so its strength is all played).
-    if (range.owner == "Brick")
+    if (range.owner == "Brick" || range.owner == "ArcadeStructure")
         return "table.insert(L.compiledBricks, { resource = 'BallHopperBrick', position = { 9, "
                "16 }, necessary = true, " +
                set + " })";
+    // An actor's and a particle's keys go to a child of a brick that must break.
+    if (range.owner == "Actor" || range.owner == "Particle" || range.owner == "ParticleEmitter")
+        return "L.compiledBricks[5].children = { { class = '" + range.owner + "', " + set + " } }";
     const auto motion = kMotions.find(range.owner);
     if (motion != kMotions.end())
         return "L.compiledBricks[5].motion = { " + motion->second + ", " + set + " }";
-    // A factory's keys: its own, or a key of the first record of a list ("creations.X").
-    if (range.owner == "Factory") {
+    // A factory's keys: its own, or a key of the first record of a list ("creations.X"); a
+    // goober's go to what it makes.
+    if (range.owner == "Factory" || range.owner == "Goober") {
         const std::string factory =
             "local F = { class = 'Factory', numCreations = 3, timeTriggers = { { duration = 2 } "
             "}, creations = { { objectSpec = { class = 'Goober', resource = 'NormalGoober' } } "
             "} } L.compiledBricks[5].factories = { F } ";
+        if (range.owner == "Goober")
+            return factory + "F.creations[1].objectSpec['" + range.key + "'] = " + v;
         const std::size_t dot = range.key.find('.');
         if (dot == std::string::npos)
             return factory + "F['" + range.key + "'] = " + v;
@@ -701,7 +716,7 @@ std::string SetterOf(const DataRange::Declared& range, const std::string& value)
 }
 
 // The play field's classes whose numbers the table must hold, each with everything below it.
-const char* const kRangedClasses[] = {"Brick", "Factory", "Motion"};
+const char* const kRangedClasses[] = {"Actor", "Factory", "Motion"};
 
 // Both ends of every declared range, each an edge of its own (names and Lua kept here).
 const std::vector<Edge>& TableEdges()

@@ -548,6 +548,15 @@ void ArcadeStructure::Kill()
     const auto callbacks = m_DestroyedCallbacks;
     for (const auto& entry : callbacks)
         entry.first(gLogic, nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, entry.second);
+    // What the factories would still make comes to nothing: the structure is deleted at the
+    // end of the pass.
+    EndFactories();
+}
+
+void ArcadeStructure::EndFactories()
+{
+    for (const auto& factory : m_Factories)
+        factory->End();
 }
 
 bool ArcadeStructure::Intersects(const Point<int>& point, const Point<int>& size)

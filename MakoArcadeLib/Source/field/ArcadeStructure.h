@@ -284,6 +284,9 @@ public:
     {
         return m_Factories;
     }
+    // Ends every factory's timers and waiting firings (Factory::End): when the structure is
+    // killed, and when its game ends.
+    void EndFactories();
 
 protected:
     // A contact during a soft period: the first of the tick adds 1 to the period's count.

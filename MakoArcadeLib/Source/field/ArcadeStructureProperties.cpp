@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "core/ObjectDescription.h"
 #include "core/PropertyAccessor.h"
+#include "core/RangedProperty.h"
 #include "core/TableOrder.h"
 #include "core/ValueTypeError.h"
 #include "core/WorkMeter.h"
@@ -31,6 +32,11 @@
 using LuaPlus::LuaObject;
 
 namespace {
+
+// The share of its speed a body keeps at a bounce off the structure (the physics' restitution:
+// 0 none, 1 all of it).
+const DataRange::Declared& kBounceStrength =
+    DataRange::Declare("ArcadeStructure", "bounceStrength", 0, 1);
 
 const char* const kClassicStructureProperties[] = {"rectangle",
                                                    "rotation",
@@ -97,7 +103,7 @@ void ArcadeStructure::RegisterProperties(Class& c)
         c.RegisterPropertyGetter(MakeMemberAccessor<PROPERTY_BOOL>(b.member, b.name));
         c.RegisterPropertySetter(MakeMemberAccessor<PROPERTY_BOOL>(b.member, b.name));
     }
-    RegisterMemberProperty<PROPERTY_FLOAT>(c, &ArcadeStructure::m_BounceStrength, "bounceStrength");
+    RegisterRangedProperty<PROPERTY_FLOAT>(c, &ArcadeStructure::m_BounceStrength, kBounceStrength);
     RankStructureProperties();
 }
 

@@ -311,11 +311,13 @@ void Brick::Kill()
         return;
     if (m_Geom)
         m_Geom->Disable();
-    // A pending release ends with the brick: what it holds goes with it.
+    // A pending release ends with the brick: what it holds goes with it; so do its
+    // factories' waiting firings.
     if (m_ReleaseTimer)
         if (TimerManager* timers = SceneHost::GetTimerManager())
             timers->KillTimer(m_ReleaseTimer);
     m_ReleaseTimer = 0;
+    EndFactories();
     // The destroyed callbacks belong to Destroy, not to Kill.
     Actor::Kill();
 }

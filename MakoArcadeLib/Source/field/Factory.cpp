@@ -65,11 +65,7 @@ Factory::Factory() = default;
 
 Factory::~Factory()
 {
-    if (TimerManager* timers = SceneHost::GetTimerManager()) {
-        for (HitTrigger& trigger : m_HitTriggers)
-            timers->KillTimer(trigger.rearmTimer);
-        timers->KillTimer(m_DelayTimer);
-    }
+    End();
     if (m_Target) {
         if (!m_HitTriggers.empty())
             m_Target->RemoveHitCallback(&Factory::FactoryHitCallback, this);
@@ -78,6 +74,22 @@ Factory::~Factory()
         if (!m_LocationTriggers.empty())
             m_Target->RemoveMovedCallback(&Factory::FactoryMovedCallback, this);
     }
+}
+
+void Factory::End()
+{
+    m_Ended = true;
+    TimerManager* timers = SceneHost::GetTimerManager();
+    for (HitTrigger& trigger : m_HitTriggers) {
+        if (timers && trigger.rearmTimer)
+            timers->KillTimer(trigger.rearmTimer);
+        trigger.rearmTimer = 0;
+        trigger.lastHitter = nullptr;
+    }
+    if (timers && m_DelayTimer)
+        timers->KillTimer(m_DelayTimer);
+    m_DelayTimer = 0;
+    m_Pending.clear();
 }
 
 int Factory::ObjectLimit()
@@ -178,6 +190,8 @@ void Factory::FactoryMovedCallback(ArcadeStructure*, void* self)
 
 void Factory::EvaluateHit(ArcadeStructure* hitter, int sides, ArcadeGameLogic* logic)
 {
+    if (m_Ended)
+        return;
     for (HitTrigger& trigger : m_HitTriggers) {
         if (trigger.repetitions == 0 || !AcceptsClass(trigger.hittableClasses, hitter))
             continue;
@@ -235,6 +249,8 @@ void Factory::EvaluateLocation(ArcadeGameLogic* logic)
 
 void Factory::Tick()
 {
+    if (m_Ended)
+        return;
     for (TimeTrigger& trigger : m_TimeTriggers) {
         if (trigger.repetitions != 0)
             trigger.remaining -= FRAME_PERIOD_SECONDS;
@@ -262,6 +278,13 @@ void Factory::Trigger(const Vector2D& hitterPos, const Vector2D& hitterVel,
                       const Vector2D& targetPos, ArcadeGameLogic* logic)
 {
     if (m_NumCreations == 0)
+        return;
+    // An ended factory still makes a firing at once (its structure's destruction fires it as
+    // the structure is killed), but queues none for later.
+    if (m_Ended && m_CreationDelay > 0)
+        return;
+    // Firings past the objects it may keep alive would only be refused in their turn.
+    if (m_CreationDelay > 0 && m_Pending.size() >= std::size_t(kMostAlive))
         return;
     const std::string animation = AnimationName();
     if (!animation.empty() && m_Target)
@@ -343,9 +366,13 @@ void Factory::CreateObject(int index, const Vector2D&, const Vector2D& hitterVel
         return;
     const Creation& creation = m_Creations[index];
     for (int n = 0; n < creation.numberCreated; ++n) {
+        if (int(m_Made.GetMembers().size()) >= kMostAlive)
+            return;
         if (!RoomForObject()) {
-            Log("Factory: %d objects made by factories are alive; no more are made.",
-                ObjectLimit());
+            if (!m_LimitLogged)
+                Log("Factory: %d objects made by factories are alive; no more are made.",
+                    ObjectLimit());
+            m_LimitLogged = true;
             return;
         }
         // Checked again as it is made: the table is data and may have changed since.
@@ -357,6 +384,7 @@ void Factory::CreateObject(int index, const Vector2D&, const Vector2D& hitterVel
         ArcadeStructure* struc = made.release();
         logic->AddActor(struc);
         LiveObjects().Add(struc);
+        m_Made.Add(struc);
 
         if (struc->GetGeom()) {
             PlaceCreated(creation, struc);

@@ -14,11 +14,22 @@
 //
 // All factories together keep at most ObjectLimit() of the objects they made alive at one
 // time (the configuration key "factoryObjectLimit"), so that a level that keeps firing
-// cannot fill the memory; a creation beyond the limit is refused and logged.
+// cannot fill the memory; a creation beyond the limit is refused and logged (once for each
+// factory). One factory keeps at most kMostAlive of its own alive, the most one record of a
+// firing makes: what it makes beyond that is refused until one of them is gone, and it holds
+// at most kMostAlive firings waiting for its delay, since more would only be refused in their
+// turn. So a factory without end that fires every tick keeps a firing's worth in play and
+// makes one more only as one goes, whatever its numbers.
+//
+// Nothing of a factory outlives its game: End (when its target is killed, and for every
+// structure of the field when the game ends) stops its timers, drops its waiting firings
+// and keeps it from starting timers again, so no firing reaches the next game or a deleted
+// controller.
 //
 // A Factory is an Object, never drawn; the target owns it and ticks it. Main thread only.
 #include "core/Object.h"
 #include "physics/Vector2D.h"
+#include "scene/ActorGroup.h"
 #include "scene/ActorLink.h"
 
 #include <cstdint>
@@ -41,6 +52,9 @@ public:
     static constexpr std::uint32_t kRearmMs = 40;
     // The live-object limit when the configuration names none.
     static constexpr int kDefaultObjectLimit = 200;
+    // The most objects one creation record makes a firing, and the most of its objects one
+    // factory keeps alive.
+    static constexpr int kMostAlive = 16;
 
     using NameSet = std::unordered_set<std::string>;
 
@@ -91,6 +105,12 @@ public:
     Factory();
     // Kills the factory's timers and takes its callbacks off the target.
     ~Factory() override;
+
+    // Ends what the factory holds of its game: its delay and re-arm timers and the firings
+    // waiting for them. It starts no timer afterwards: its time and hit triggers are still,
+    // and a firing is made at once or, with a delay, not at all.
+    void End();
+    bool HasEnded() const { return m_Ended; }
 
     // Attaches the factory to the structure: notes which location areas the target starts
     // in and registers the callbacks its triggers need.
@@ -206,4 +226,8 @@ private:
     int m_CreationDelay = 0;
     std::uint32_t m_DelayTimer = 0;
     std::deque<PendingFiring> m_Pending;
+    bool m_Ended = false;
+    // What this factory made that is alive (the group forgets an actor once it is killed).
+    ActorGroup m_Made;
+    bool m_LimitLogged = false;
 };

@@ -44,7 +44,7 @@ const DataRange::Declared& kFactoryDuration =
 // A creation: how many objects each firing makes, their spread of place (px) and of velocity
 // (px/s), the turn of the trigger's velocity, the way along it and its cap (-1: none).
 const DataRange::Declared& kFactoryNumberCreated =
-    DataRange::Declare("Factory", "creations.numberCreated", 0, 16);
+    DataRange::Declare("Factory", "creations.numberCreated", 0, Factory::kMostAlive);
 const DataRange::Declared& kFactoryPositionVariance =
     DataRange::Declare("Factory", "creations.positionVariance", 0, 640, true);
 const DataRange::Declared& kFactoryVelocityVariance =

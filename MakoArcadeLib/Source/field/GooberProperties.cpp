@@ -3,7 +3,9 @@
 
 #include "core/Class.h"
 #include "core/PropertyAccessor.h"
+#include "core/RangedProperty.h"
 #include "core/Utility.h"
+#include "field/Brick.h"
 #include "lua/ScriptValueReaders.h"
 #include "physics/CollisionCategory.h"
 
@@ -12,6 +14,27 @@
 using LuaPlus::LuaObject;
 
 namespace {
+
+// A goober's numbers as a brick's (strength, score, blast), its pushes as accelerations in
+// pixels per second² up to the level's top gravity, its speeds up to the balls' top speed.
+const DataRange::Declared& kStrength =
+    DataRange::Declare("Goober", "strength", -1, Brick::kMostStrength);
+const DataRange::Declared& kScore = DataRange::Declare("Goober", "gooberScore", -1000000, 1000000);
+const DataRange::Declared& kExplosiveRadius =
+    DataRange::Declare("Goober", "explosiveRadius", 0, 8 * Brick::kMostExplosivePower);
+const DataRange::Declared& kExplosivePower =
+    DataRange::Declare("Goober", "explosivePower", 0, Brick::kMostExplosivePower);
+// 0: no limit.
+const DataRange::Declared& kSpeedLimit = DataRange::Declare("Goober", "speedLimit", 0, 2400);
+const DataRange::Declared& kRandomWalk = DataRange::Declare("Goober", "randomWalk", 0, 100000);
+// Negative: away from the paddle.
+const DataRange::Declared& kSeekPaddle =
+    DataRange::Declare("Goober", "seekPaddle", -100000, 100000);
+// Negative: from anywhere.
+const DataRange::Declared& kSeekDistance = DataRange::Declare("Goober", "seekDistance", -1, 100000);
+const DataRange::Declared& kGravity =
+    DataRange::Declare("Goober", "gravity", -100000, 100000, true);
+const DataRange::Declared& kVelocity = DataRange::Declare("Goober", "velocity", -2400, 2400, true);
 
 const char* const kClassicGooberProperties[] = {"damage", "takeDamageOnCollision", "noBlockBall",
                                                 "passThruBricks", "passThruShields"};
@@ -29,16 +52,16 @@ void Goober::RegisterProperties(Class& c)
     RegisterMemberProperty<PROPERTY_BOOL>(c, &Goober::m_ExplosionDangerous, "explosionDangerous");
     RegisterMemberProperty<PROPERTY_BOOL>(c, &Goober::m_HomingBlink, "homingBlink");
     RegisterMemberProperty<PROPERTY_BOOL>(c, &Goober::m_DamageFrames, "damageFrames");
-    RegisterMemberProperty<PROPERTY_INT>(c, &Goober::m_Strength, "strength");
-    RegisterMemberProperty<PROPERTY_INT>(c, &Goober::m_GooberScore, "gooberScore");
-    RegisterMemberProperty<PROPERTY_INT>(c, &Goober::m_ExplosiveRadius, "explosiveRadius");
-    RegisterMemberProperty<PROPERTY_INT>(c, &Goober::m_ExplosivePower, "explosivePower");
-    RegisterMemberProperty<PROPERTY_FLOAT>(c, &Goober::m_SpeedLimit, "speedLimit");
-    RegisterMemberProperty<PROPERTY_FLOAT>(c, &Goober::m_RandomWalk, "randomWalk");
-    RegisterMemberProperty<PROPERTY_FLOAT>(c, &Goober::m_SeekPaddle, "seekPaddle");
-    RegisterMemberProperty<PROPERTY_FLOAT>(c, &Goober::m_SeekDistance, "seekDistance");
-    RegisterMemberProperty<PROPERTY_POINT2F>(c, &Goober::m_Gravity, "gravity");
-    RegisterMemberProperty<PROPERTY_POINT2F>(c, &Goober::m_Velocity, "velocity");
+    RegisterRangedProperty<PROPERTY_INT>(c, &Goober::m_Strength, kStrength);
+    RegisterRangedProperty<PROPERTY_INT>(c, &Goober::m_GooberScore, kScore);
+    RegisterRangedProperty<PROPERTY_INT>(c, &Goober::m_ExplosiveRadius, kExplosiveRadius);
+    RegisterRangedProperty<PROPERTY_INT>(c, &Goober::m_ExplosivePower, kExplosivePower);
+    RegisterRangedProperty<PROPERTY_FLOAT>(c, &Goober::m_SpeedLimit, kSpeedLimit);
+    RegisterRangedProperty<PROPERTY_FLOAT>(c, &Goober::m_RandomWalk, kRandomWalk);
+    RegisterRangedProperty<PROPERTY_FLOAT>(c, &Goober::m_SeekPaddle, kSeekPaddle);
+    RegisterRangedProperty<PROPERTY_FLOAT>(c, &Goober::m_SeekDistance, kSeekDistance);
+    RegisterRangedProperty<PROPERTY_POINT2F>(c, &Goober::m_Gravity, kGravity);
+    RegisterRangedProperty<PROPERTY_POINT2F>(c, &Goober::m_Velocity, kVelocity);
     RegisterMemberProperty<PROPERTY_STRING>(c, &Goober::m_DestructionSound, "destructionSound");
     RegisterMemberProperty<PROPERTY_STRING>(c, &Goober::m_ScoreSound, "scoreSound");
     RegisterMemberProperty<PROPERTY_STRING>(c, &Goober::m_LifetimeSound, "lifetimeSound");

@@ -8,6 +8,7 @@
 #include "core/PropertyAccessor.h"
 #include "core/TimerManager.h"
 #include "core/Utility.h"
+#include "field/ArcadeStructure.h"
 #include "field/Paddle.h"
 #include "field/Powerup.h"
 #include "logic/Level.h"
@@ -145,8 +146,14 @@ ArcadeGameLogic::~ArcadeGameLogic()
     // world: it ends with them.
     m_Sparks.KillAll();
     // Nothing of a brick outlives its game: its timers and pending hopper launches end here
-    // (Brick::Kill), not in the next game, on a brick whose world is gone.
+    // (Brick::Kill), not in the next game, on a brick whose world is gone; nor do the timers
+    // and waiting firings of any factory of the field, each of which names this controller.
     m_Bricks.KillAll();
+    for (ActorGroup* group : {&m_Goobers, &m_Powerups, &m_DropTargets, &m_ExtraActors, &m_Paddles,
+                              &m_Shields, &m_Balls})
+        for (Actor* actor : group->GetMembers())
+            if (auto* structure = dynamic_cast<ArcadeStructure*>(actor))
+                structure->EndFactories();
     // Field actors that outlive the controller (the play layer deletes them later) keep
     // no geometry in the world that goes now.
     m_World.reset();

@@ -3,7 +3,8 @@
 // (core/DataRange): the setter reads the value as a number (what is no number raises, as a
 // member property does), holds it to the declared range as written and reports a change
 // naming the object and the key; the getter reads the member back. The play field's classes
-// (bricks, factories, motions) register every number they read this way or read it through
+// (actors with the bricks, goobers and particles below them, factories, motions) register
+// every number they read this way or read it through
 // DataRange with a declared range in a setter of their own, never as a plain member property:
 // the field sweep fails on a number member property of theirs that no range holds
 // (NumbersWithoutRange), so a new key cannot drive play without a declared range.

@@ -2,6 +2,7 @@
 #include "scene/AbstractMotion.h"
 
 #include "core/DataLists.h"
+#include "core/DataRange.h"
 #include "core/DataReport.h"
 #include "core/ObjectDescription.h"
 #include "core/PropertyAccessor.h"
@@ -15,6 +16,15 @@
 
 using LuaPlus::LuaObject;
 
+namespace {
+
+// The child that runs: an index among the children (-1: none). One past the children there
+// are stops the motion, as -1 does.
+const DataRange::Declared& kCurrentMotion =
+    DataRange::Declare("AbstractMotion", "currentMotion", -1, 10000);
+
+} // namespace
+
 void AbstractMotion::RegisterProperties(Class& c)
 {
     for (const char* name : {"currentMotion", "addMotion", "addMotionList"}) {
@@ -26,7 +36,8 @@ void AbstractMotion::RegisterProperties(Class& c)
 void AbstractMotion::ApplyClassicProperty(const std::string& name, const LuaObject& value)
 {
     if (name == "currentMotion") {
-        SetCurrentMotion(ReadIntegerFromObject(value));
+        SetCurrentMotion(DataRange::ReadInt(DescribeObject(*this), kCurrentMotion,
+                                            ReadNumberFromObject(value), m_Current));
         return;
     }
     if (name == "addMotion" || name == "addMotionList") {

@@ -9,6 +9,7 @@
 #include "core/ObjectBoundary.h"
 #include "core/ObjectDescription.h"
 #include "core/PropertyAccessor.h"
+#include "core/RangedProperty.h"
 #include "core/ValueTypeError.h"
 #include "display/Image.h"
 #include "lua/GlobalValues.h"
@@ -27,6 +28,13 @@
 using LuaPlus::LuaObject;
 
 namespace {
+
+// Drawing order among siblings: any order a screen or a level sorts by, with room above the
+// dialogs (SCREEN_Z_DIALOG) and no sum of two of them past an int.
+const DataRange::Declared& kZOrder = DataRange::Declare("Actor", "zorder", -1000000, 1000000);
+// Where an actor stands, in pixels of its parent: the screen or the field with room around
+// it for what slides in from outside, well inside the coordinates a drawing can take.
+const DataRange::Declared& kPosition = DataRange::Declare("Actor", "position", -10000, 10000, true);
 
 const char* const kClassicProperties[] = {
     "image",     "playAnimation", "loopAnimation",     "position", "size",
@@ -64,7 +72,7 @@ void Actor::RegisterProperties(Class& c)
     }
     c.RegisterPropertyGetter(MakeMemberAccessor<PROPERTY_INT>(&Actor::m_Frame, "frame"));
     c.RegisterPropertySetter(MakeFunctionAccessor(&Actor::SetFrameProperty, "frame"));
-    RegisterMemberProperty<PROPERTY_INT>(c, &Actor::m_ZOrder, "zorder");
+    RegisterRangedProperty<PROPERTY_INT>(c, &Actor::m_ZOrder, kZOrder);
     c.RegisterPropertySetter(
         MakeFunctionAccessor(&Actor::SetAlignmentOffsetProperty, "alignmentOffset"));
     c.RegisterPropertySetter(MakeFunctionAccessor(&Actor::SetAlphaProperty, "alpha"));
@@ -91,8 +99,15 @@ void Actor::ApplyClassicProperty(const std::string& name, const LuaObject& value
         if (!animation.empty())
             LoopAnimation(animation);
     } else if (name == "position") {
+        // A coordinate no drawing can take is refused; one it can is held to the declared
+        // range.
         const Point<int> p = ReadRectPosition(value, "position");
-        SetPosition(p.x, p.y);
+        const std::string subject = DescribeObject(*this);
+        const auto held = [&](double coordinate, const char* axis, int current) {
+            return DataRange::ReadInt(subject, kPosition.key + axis, coordinate, int(kPosition.low),
+                                      int(kPosition.high), current);
+        };
+        SetPosition(held(p.x, ".x", m_X), held(p.y, ".y", m_Y));
     } else if (name == "size") {
         const Point<int> p = ReadRectSize(value, "size");
         SetSize(p.x, p.y);

@@ -4,6 +4,7 @@
 
 #include "core/Class.h"
 #include "core/PropertyAccessor.h"
+#include "core/RangedProperty.h"
 #include "lua/MakoLuaState.h"
 #include "lua/ScriptValueReaders.h"
 
@@ -11,17 +12,30 @@
 
 using LuaPlus::LuaObject;
 
+namespace {
+
+// Emissions an emitter makes (-1: until it is stopped), and the time between two, in ms: up
+// to a minute.
+const DataRange::Declared& kEmitCount =
+    DataRange::Declare("ParticleEmitter", "emitCount", -1, 100000);
+const DataRange::Declared& kInterval = DataRange::Declare("ParticleEmitter", "interval", 0, 60000);
+// The wait before the first emission, ms.
+const DataRange::Declared& kDelay = DataRange::Declare("ParticleEmitter", "delay", 0, 60000);
+
+} // namespace
+
 void ParticleEmitter::RegisterProperties(Class& c)
 {
-    RegisterMemberProperty<PROPERTY_INT>(c, &ParticleEmitter::m_EmitCount, "emitCount");
-    RegisterMemberProperty<PROPERTY_UINT32>(c, &ParticleEmitter::m_Interval, "interval");
+    RegisterRangedProperty<PROPERTY_INT>(c, &ParticleEmitter::m_EmitCount, kEmitCount);
+    RegisterRangedProperty<PROPERTY_UINT32>(c, &ParticleEmitter::m_Interval, kInterval);
     c.RegisterPropertySetter(MakeClassicAccessor("delay"));
 }
 
 void ParticleEmitter::ApplyClassicProperty(const std::string& name, const LuaObject& value)
 {
     if (name == "delay") {
-        m_Delay = m_Countdown = static_cast<std::uint32_t>(ReadIntegerFromObject(value));
+        m_Delay = m_Countdown = static_cast<std::uint32_t>(DataRange::ReadInt(
+            DescribeObject(*this), kDelay, ReadNumberFromObject(value), int(m_Delay)));
         return;
     }
     Actor::ApplyClassicProperty(name, value);
