@@ -662,14 +662,15 @@ void World::ProcessContacts()
 
 // Pass 1: for each record A and each record B after it, a B of the same pair at the
 // same place (or with the opposite normal) is dropped, A keeping the deeper depth; a B
-// of another pair near A has both normals snapped to a common edge of the structures the
-// two contacts do not share. Only a B of the same pair, or one that shares a geometry
-// with A where the geometries they do not share both have edges, can do either: those
-// alone are visited, in the same order (LinkContacts lists them), so the outcome is that
-// of visiting every B. A record dropped is marked, and the list compacted at the end.
-// The pass costs the records and, for each geometry, the square of the records near
-// each other on it: balls that pass through each other, heaped in a corner, make a
-// record for every two of them, and each such record is met only on its two balls.
+// of another pair near A, when both push (both become joints), has both normals snapped
+// to a common edge of the structures the two contacts do not share. Only a B of the same
+// pair, or one that pushes and shares a geometry with A where the geometries they do not
+// share both have edges, can do either: those alone are visited, in the same order
+// (LinkContacts lists them), so the outcome is that of visiting every B. A record dropped
+// is marked, and the list compacted at the end. The pass costs the records and, for each
+// geometry, the square of the pushing records on it, which bodies that push each other
+// apart keep few: balls that pass through each other, heaped in a corner, make a record
+// for every two of them, and none of those is snapped.
 void World::RemoveDuplicateContacts()
 {
     const std::size_t count = m_Contacts.size();
@@ -730,8 +731,8 @@ void World::RemoveDuplicateContacts()
 }
 
 // Gives each geometry of the records a slot, lists under each slot, in the records' order,
-// the records that may be snapped there (their other geometry has edges and their position
-// is finite: a position that is not finite is near nothing), and chains the records of each
+// the records that may be snapped there (they push, their other geometry has edges and their
+// position is finite: a position that is not finite is near nothing), and chains the records of each
 // pair (grouped by the pair's lower slot, each group marking the higher slots it meets).
 // Every step is linear in the records.
 void World::LinkContacts()
@@ -759,8 +760,10 @@ void World::LinkContacts()
         links.slot[1] = slotOf(record.geom2);
         const bool finite =
             std::isfinite(record.data.position[0]) && std::isfinite(record.data.position[1]);
-        links.listed[0] = finite && hasEdges(record.geom2);
-        links.listed[1] = finite && hasEdges(record.geom1);
+        // A contact that pushes nothing (one geometry lets the other through) neither bends
+        // another's normal nor is bent: only contacts that become joints are snapped.
+        links.listed[0] = finite && record.data.physical && hasEdges(record.geom2);
+        links.listed[1] = finite && record.data.physical && hasEdges(record.geom1);
         links.samePairNext = kNone;
     }
 
