@@ -82,6 +82,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -718,18 +719,29 @@ std::string SetterOf(const DataRange::Declared& range, const std::string& value)
 // The play field's classes whose numbers the table must hold, each with everything below it.
 const char* const kRangedClasses[] = {"Actor", "Factory", "Motion"};
 
-// Both ends of every declared range, each an edge of its own (names and Lua kept here).
+// Both ends of every declared range, each an edge of its own (names and Lua kept here), in
+// the order of owner, key and ends: the table's own order is the order the program's files
+// were linked in, which differs from build to build, and a part printed by one build must
+// replay the same combinations in another.
 const std::vector<Edge>& TableEdges()
 {
     static std::vector<std::string> texts;
     static std::vector<Edge> edges;
     if (!edges.empty())
         return edges;
+    std::vector<const DataRange::Declared*> table;
     for (const DataRange::Declared& range : DataRange::Table())
-        for (const double end : {range.low, range.high}) {
+        table.push_back(&range);
+    std::sort(table.begin(), table.end(),
+              [](const DataRange::Declared* a, const DataRange::Declared* b) {
+                  return std::tie(a->owner, a->key, a->low, a->high, a->pair) <
+                         std::tie(b->owner, b->key, b->low, b->high, b->pair);
+              });
+    for (const DataRange::Declared* range : table)
+        for (const double end : {range->low, range->high}) {
             const std::string value = DataRange::Text(end);
-            texts.push_back(range.owner + " " + range.key + " " + value);
-            texts.push_back(SetterOf(range, value));
+            texts.push_back(range->owner + " " + range->key + " " + value);
+            texts.push_back(SetterOf(*range, value));
         }
     for (std::size_t i = 0; i < texts.size(); i += 2)
         edges.push_back({texts[i].c_str(), texts[i + 1].c_str()});

@@ -138,7 +138,13 @@ public:
     // (ten seconds) is adrift: a level's gravity and wind let go of it until it strikes one again,
     // so a pull away from the paddle can never keep the ball from coming back to it.
     static constexpr int kAdriftTicks = 312;
-    bool IsAdrift() const { return m_TicksSinceStrike >= kAdriftTicks || m_Astray > 0; }
+    bool IsAdrift() const
+    {
+        return m_TicksSinceStrike >= kAdriftTicks || m_Astray > 0 || m_PullsLetGo;
+    }
+    // For the rest of its life the level's gravity and wind let go of the ball (the stall
+    // rule's, for a ball it had to set astray).
+    void LetGoOfPulls() { m_PullsLetGo = true; }
     // A ball whose path has brought the level no nearer its end for long (the game's stall
     // rule, logic/StallRule, decides) is astray: it is adrift however often it strikes
     // something, and each bounce off a wall or anything else that is not the paddle turns
@@ -321,6 +327,7 @@ protected:
     int m_LoopEscalation = 0;
     // The most degrees an astray ball's bounce turns its flight; 0 while it is not astray.
     double m_Astray = 0.0;
+    bool m_PullsLetGo = false;
     // The cached image zoomed by the image scale (software drawing and blur copies).
     std::unique_ptr<Image> m_ScaledImage;
     bool m_EmittersStarted = false;

@@ -111,6 +111,11 @@ bool StallRule::PaddleHolds(ArcadeGameLogic* logic)
 void StallRule::SetBallsAstray(ArcadeGameLogic* logic, double turn)
 {
     for (Actor* actor : logic->GetBalls().GetMembers())
-        if (Ball* ball = dynamic_cast<Ball*>(actor); ball && !ball->IsDead())
+        if (Ball* ball = dynamic_cast<Ball*>(actor); ball && !ball->IsDead()) {
+            // What held a ball back (a pull, a wind) would hold it again once it is no
+            // longer turned: it stays let go of them.
+            if (turn == 0.0 && ball->GetAstray() > 0.0)
+                ball->LetGoOfPulls();
             ball->SetAstray(ball->GetPaddle() ? 0.0 : turn);
+        }
 }

@@ -17,7 +17,10 @@
 // releases holds play back once, not once for each point of its strength. A brick that must break
 // but has left the field (wholly past the walls, where no ball can reach it) is counted
 // as gone: it breaks where it stands. The turns are drawn from the game's random generator, so
-// a seeded game plays the same. Once play moves on the balls are no longer astray.
+// a seeded game plays the same. Once play moves on the balls are no longer astray, but a ball
+// that was stays let go of the level's pulls (Ball::LetGoOfPulls): what held it back would
+// hold it again, and the least speeds under a pull no bounce can climb would make the level
+// a step per kStillPasses.
 // If play still has not moved on after kEndPasses passes, the balls in play are lost, as
 // balls that fell past the paddle: a new stretch starts, or the level is lost. So no stretch
 // of play without a step lasts more than kEndPasses passes, and a game ends within
