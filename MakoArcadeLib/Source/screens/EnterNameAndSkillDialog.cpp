@@ -99,6 +99,9 @@ void EnterNameAndSkillDialog::Build(const std::string& initialName)
 
     const std::string buttonFont = ConfigText("ButtonFont", "mainfont");
     m_SkillGrid = RadioButtonGrid::Make("Grid", 0, 0, 0, 3, 1, 100, 35, 0, 0, 10, 10, this);
+    // The dialog owns the grid before it is filled: a load the filling makes may end in an
+    // error or a stop, and the grid then goes with the dialog.
+    AddChild(m_SkillGrid, "");
     m_SkillGrid->SetFont(buttonFont, kSkillCaptionSize, Palette::Black);
     m_SkillGrid->SetPosition(w / 2 - m_SkillGrid->GetWidth() / 2,
                              h / 2 + 50 - m_SkillGrid->GetHeight() / 2);
@@ -110,7 +113,6 @@ void EnterNameAndSkillDialog::Build(const std::string& initialName)
                                             this, "Button.small.png", "boxCheck.png", 1, 3))
             button->SetUseAltShortcutKey(true);
     m_SkillGrid->SetHeader("Set Profile:", buttonFont, 28, Palette::Black);
-    AddChild(m_SkillGrid, "");
 
     m_Description = Label::CreateFromResource("ProfileLabel", " ");
     AddChild(m_Description, "");
