@@ -600,8 +600,10 @@ const Edge kCaseEdges[] = {
      "for i = 0, 44 do table.insert(L.compiledBricks, { resource = 'RedBrick', "
      "position = { 1 + i % 15, 1 + math.floor(i / 15) } }) end"},
     {"top explosive power", "L.compiledBricks[5].explosivePower = 2147483647"},
-    {"necessary brick walled in, three balls",
-     "BALLS = 3 table.insert(L.compiledBricks, { resource = 'RedBrick', position = { 16, 14 } }) "
+    // A brick that must break and that no ball can reach: with a ball for every stretch of the
+    // rule's within the pass limit, only the rule's loss of the level ends the game.
+    {"necessary brick walled in, 99 balls",
+     "BALLS = 99 table.insert(L.compiledBricks, { resource = 'RedBrick', position = { 16, 14 } }) "
      "for i, at in ipairs({ { 15, 13 }, { 16, 13 }, { 17, 13 }, { 15, 14 }, { 17, 14 }, "
      "{ 15, 15 }, { 16, 15 }, { 17, 15 } }) do table.insert(L.compiledBricks, { resource = "
      "'RedBrick', position = at, strength = -1 }) end"},
@@ -845,9 +847,9 @@ int SweepCombinations(FILE* report, const Options& options)
                     if (std::find(narrowed.begin(), narrowed.end(), key) == narrowed.end())
                         narrowed.push_back(key);
                 });
-            // A case may start with other than nine balls (BALLS): fewer, so a game that ends
-            // only by losing them ends within the pass limit; more, so the balls a player
-            // lets through do not end a game that play cannot win.
+            // A case may start with other than nine balls (BALLS): more, so the balls a player
+            // lets through, or that the stall rule loses, do not end a game before what the case
+            // shows.
             const LuaPlus::LuaObject balls = GetGlobalLuaState()->GetGlobal("BALLS");
             const LuaPlus::LuaObject again = GetGlobalLuaState()->GetGlobal("AGAIN");
             Game game =

@@ -14,6 +14,7 @@ void StallRule::Reset()
     m_Started = false;
     m_Still = 0;
     m_Astray = false;
+    m_LostWithoutStep = false;
 }
 
 double StallRule::GetTurn() const
@@ -27,6 +28,9 @@ double StallRule::GetTurn() const
 void StallRule::Update(ArcadeGameLogic* logic)
 {
     const PlayProgress now = PlayProgress::Measure(logic);
+    // A step: the stretch's bricks, not a new stretch or a served ball, came nearer the end.
+    if (m_Started && !now.NewStretchAfter(m_Best) && now.NearerThan(m_Best))
+        m_LostWithoutStep = false;
     if (!m_Started || now.NewStretchAfter(m_Best) || now.NearerThan(m_Best) || PaddleHolds(logic)) {
         // Play moved on: the least strength and count become the stretch's best (they only
         // fall within a stretch, so a brick that grows back is no step).
@@ -51,11 +55,15 @@ void StallRule::Update(ArcadeGameLogic* logic)
         m_BricksGone += LetGo(logic);
     }
     if (m_Still >= kEndPasses && logic->IsInState("Playing")) {
-        LogAtLevel(2, "The level has come no nearer its end for %d passes; its balls are lost.\n",
-                   m_Still);
-        LoseBalls(logic);
+        const bool level = m_LostWithoutStep;
+        LogAtLevel(2, "The level has come no nearer its end for %d passes; its balls are lost%s.\n",
+                   m_Still, level ? ", and the level with them" : "");
+        LoseBalls(logic, level);
         // A new stretch, whatever the goals made of the loss.
-        Reset();
+        m_Started = false;
+        m_Still = 0;
+        m_Astray = false;
+        m_LostWithoutStep = true;
         return;
     }
     SetBallsAstray(logic, GetTurn());
@@ -92,8 +100,10 @@ int StallRule::LetGo(ArcadeGameLogic* logic)
     return broke;
 }
 
-void StallRule::LoseBalls(ArcadeGameLogic* logic)
+void StallRule::LoseBalls(ArcadeGameLogic* logic, bool level)
 {
+    if (level)
+        logic->SetBallsLeft(0);
     logic->GetBalls().KillAll();
     logic->GetBallSpawnAnimations().KillAll();
     logic->CheckForLevelEnd(0.0, 0.0);

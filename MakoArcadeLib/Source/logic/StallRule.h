@@ -22,9 +22,12 @@
 // hold it again, and the least speeds under a pull no bounce can climb would make the level
 // a step per kStillPasses.
 // If play still has not moved on after kEndPasses passes, the balls in play are lost, as
-// balls that fell past the paddle: a new stretch starts, or the level is lost. So no stretch
-// of play without a step lasts more than kEndPasses passes, and a game ends within
-// kEndPasses passes for each ball it has and each step it takes.
+// balls that fell past the paddle: a new stretch starts, or the level is lost. When the rule
+// ends a second stretch with no step toward the level's end since it ended the first, what
+// holds the level back holds every ball alike: the level is lost, however many balls are
+// left. So no stretch of play without a step lasts more than kEndPasses passes, a level that
+// play brings no nearer its end is lost within two of the rule's ends (2 × kEndPasses passes
+// and the serves between), and a game ends within that for each step it takes.
 // Nothing else of the level's rules or physics changes.
 //
 // The controller runs it after each pass of play (Playing) and starts it afresh with each
@@ -65,12 +68,15 @@ private:
     // The let-go of kStillPasses: held balls launched out, bricks past the field gone (the
     // count of those).
     static int LetGo(ArcadeGameLogic* logic);
-    // The end of kEndPasses: the balls in play are lost.
-    static void LoseBalls(ArcadeGameLogic* logic);
+    // The end of kEndPasses: the balls in play are lost, and with them the level when
+    // `level` is set.
+    static void LoseBalls(ArcadeGameLogic* logic, bool level);
 
     PlayProgress m_Best; // the stretch's balls left and its least strength and count left
     bool m_Started = false;
     int m_Still = 0;
     bool m_Astray = false; // whether balls were set astray since play last moved on
+    // Whether the rule lost the balls and no step toward the level's end came since.
+    bool m_LostWithoutStep = false;
     int m_BricksGone = 0;
 };
