@@ -7,6 +7,7 @@
 #include "lua/MakoLuaState.h"
 #include "physics/PhysicsGeom.h"
 #include "support/MessageOf.h"
+#include "support/engine/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -166,27 +167,32 @@ TEST_F(StructureTest, BadTablesFailWithTheirMessages)
               bbtest::MessageOf([&] { s->NormalAtEdge(1, 0, 0); }));
 }
 
-// A shape the physics cannot make (a size that is not a finite number above 0 and at most
-// MAX_SHAPE_SIZE, a polygon of fewer than three corners or a corner out of that range) is
-// refused with the key, so the structure is never put into a world with it.
-TEST_F(StructureTest, ShapesThePhysicsCannotMakeAreRefusedNamingTheKey)
+// A shape's sizes are held to their ranges as written and named with the key (and corner);
+// only a polygon of fewer than three corners, which no range mends, is refused.
+TEST_F(StructureTest, ShapeSizesAreHeldToTheirRangesAndNamed)
 {
-    for (const char* table :
-         {"{class = 'ArcadeStructure', circle = 0}", "{class = 'ArcadeStructure', circle = -1}",
-          "{class = 'ArcadeStructure', circle = 0/0}", "{class = 'ArcadeStructure', circle = 1e308}",
-          "{class = 'ArcadeStructure', rectangle = {0, 8}}",
-          "{class = 'ArcadeStructure', rectangle = {8, 1/0}}",
-          "{class = 'ArcadeStructure', rectangle = {8, -2^31}}",
-          "{class = 'ArcadeStructure', polygon = {}}",
-          "{class = 'ArcadeStructure', polygon = {{0, 0}, {1, 1}}}",
-          "{class = 'ArcadeStructure', polygon = {{0, 0}, {1, 1}, {0/0, 2}}}",
-          "{class = 'ArcadeStructure', polygon = {{0, 0}, {1, 1}, {2^31, 2}}}"}) {
+    for (const char* table : {"{class = 'ArcadeStructure', polygon = {}}",
+                              "{class = 'ArcadeStructure', polygon = {{0, 0}, {1, 1}}}"}) {
         const std::string message = bbtest::MessageOf([&] { MakeStructure(table); });
         EXPECT_NE(std::string::npos, message.find("a shape the physics can make")) << table << "\n"
-                                                                                 << message;
+                                                                                   << message;
     }
-    std::unique_ptr<ArcadeStructure> s(Make("{class = 'ArcadeStructure', circle = 0.5}"));
-    EXPECT_EQ(STRUCTURE_SHAPE_CIRCLE, s->GetShape());
+    bbtest::LogCapture log;
+    std::unique_ptr<ArcadeStructure> s(Make("{class = 'ArcadeStructure', rectangle = {8, 1/0}}"));
+    EXPECT_EQ(ArcadeStructure::kMostShapeSize, s->GetHeight());
+    for (const char* shape :
+         {"{circle = 0}", "{circle = 0/0}", "{circle = 1e308}", "{rectangle = {0, 8}}",
+          "{polygon = {{0, 0}, {1, 1}, {0/0, 2}}}", "{polygon = {{0, 0}, {1, 1}, {-2^31, 2}}}"})
+        s->ApplyProperties(bbtest::EvalLua(shape));
+    for (const char* said :
+         {"\"rectangle[2]\": inf is outside 1 to 640; 640 is used",
+          "\"circle\": 0 is outside 0.5 to 320; 0.5 is used", "\"circle\": nan is no number; 0.5",
+          "\"circle\": 1e+308 is outside 0.5 to 320; 320 is used",
+          "\"rectangle[1]\": 0 is outside 1 to 640; 1 is used",
+          "\"polygon[3][1]\": nan is no number; 0 is used",
+          "\"polygon[3][1]\": -2147483648 is outside -640 to 640; -640 is used"})
+        EXPECT_NE(std::string::npos, log.Text().find(said)) << said << "\n" << log.Text();
+    EXPECT_EQ(641, s->GetWidth()) << "the polygon's corners from -640 to 1";
 }
 
 // A turn is kept within one whole turn either way, so any number of degrees stands for the

@@ -1,7 +1,7 @@
 // The level check and the real game over one damaged pack: a picture folder's metadata with
 // animations that lead back to themselves, a font of random bytes and an empty one, and a
-// first level whose paddle stands out of reach with a size out of range, a second and a
-// third secret, a value of the wrong kind and a background the pack lacks. The game plays
+// first level whose paddle stands out of reach with a size out of range (a brick's too), a
+// second and a third secret, a value of the wrong kind and a background it lacks. The game plays
 // the level to its serve; every line its log holds about a damaged file or the level must
 // be a line of the check's report, in the game's words.
 #include "e2e/ProgramRun.h"
@@ -49,6 +49,8 @@ std::string DamagedFolder(const TempHome& home)
               "Levels.Welcome = { fullName = 'Welcome', music = 'Harbour.mid',\n"
               "    bricks = { 'R,G?,B?,Y?' }, minBallSpeed = 'fast',\n"
               "    backgroundName = 'bkgNowhere.jpg',\n"
+              "    levelActors = { { class = 'Brick', resource = 'RedBrick',\n"
+              "                      position = { 200, 240 }, rectangle = { 0, 16 } } },\n"
               "    paddleStarts = { { position = { 99999, 99999 }, paddleSize = 9 } } }\n");
     return folder;
 }
@@ -131,8 +133,9 @@ TEST(CheckHearsTheGame, EveryLineTheGameLogsOfADamagedPackIsALineOfTheCheck)
                 lines.size());
     // The game spoke of each kind of damage: the circle, both fonts, the level.
     EXPECT_GE(spoken, 6) << log;
-    for (const char* said : {"would play in a circle", "DejaVuSans.ttf", "DejaVuSerif.ttf",
-                             "puts the paddle outside", "\"paddleSize\": 9", "a second secret"})
+    for (const char* said :
+         {"would play in a circle", "DejaVuSans.ttf", "DejaVuSerif.ttf", "puts the paddle outside",
+          "\"paddleSize\": 9", "a second secret", "\"rectangle[1]\": 0 is outside 1 to 640"})
         EXPECT_NE(std::string::npos, report.find(said)) << said << "\n" << report;
     // The game's warnings are the check's warnings, not its problems.
     EXPECT_NE(std::string::npos, report.find("pack: warning: the metadata file")) << report;

@@ -362,6 +362,12 @@ std::vector<ValueCase> ValueCases()
     cases.push_back({"position[1]", "L.ballStarts[1].position = { V, 300 }"});
     cases.push_back({"launchAngle", "L.compiledBricks[3] = { resource = 'RedBrick', position = "
                                     "{ 4, 6 }, launchAngle = V }"});
+    // A brick's shape: each size, and a corner of a polygon.
+    const std::string shaped = "L.compiledBricks[3] = { resource = 'RedBrick', position = { 4, 6 "
+                               "}, ";
+    cases.push_back({"rectangle[1]", shaped + "rectangle = { V, 16 } }"});
+    cases.push_back({"circle", shaped + "circle = V }"});
+    cases.push_back({"polygon[3][1]", shaped + "polygon = { { 0, 0 }, { 32, 0 }, { V, 16 } } }"});
     return cases;
 }
 
@@ -667,11 +673,23 @@ const std::map<std::string, std::string> kMotions = {
                        "'MotionRelative', destination = { 0, -40 }, speed = 2 } }"},
 };
 
+// A pair range whose key takes a list of pairs, by owner and key: the list played, each V
+// the value (a polygon's corners: a square from its origin to { V, V }).
+const std::map<std::string, std::string> kPairLists = {
+    {"ArcadeStructure polygon", "{ { 0, 0 }, { V, 0 }, { V, V }, { 0, V } }"},
+};
+
 // The Lua that sets a declared range's key to `value`, by its owner; "" for an owner or a
 // level table not named here, which fails the sweep: a reader's new ranges are never skipped.
 std::string SetterOf(const DataRange::Declared& range, const std::string& value)
 {
-    const std::string v = range.pair ? "{ " + value + ", " + value + " }" : value;
+    std::string v = range.pair ? "{ " + value + ", " + value + " }" : value;
+    const auto list = kPairLists.find(range.owner + " " + range.key);
+    if (list != kPairLists.end()) {
+        v = list->second;
+        for (std::size_t at; (at = v.find('V')) != std::string::npos;)
+            v.replace(at, 1, value);
+    }
     if (range.owner == "level") {
         const std::size_t dot = range.key.find('.');
         if (dot == std::string::npos)

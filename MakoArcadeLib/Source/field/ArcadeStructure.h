@@ -271,10 +271,12 @@ public:
     // The least scale that leaves the smallest picture of a brick (an edge of 8 pixels) a
     // pixel: below it a brick's picture and shape shrink to nothing.
     static constexpr double MIN_POLY_SCALE = 0.125;
-    // The largest size of a "rectangle" or "circle" and the farthest corner of a "polygon"
-    // from its origin; a shape past it, of a size not above 0 or of fewer than three
-    // corners raises ApplyPropertyError naming the key (the physics would refuse it).
-    static constexpr double MAX_SHAPE_SIZE = 100000.0;
+    // The widest "rectangle" and "circle" data may give, and the farthest a "polygon"'s
+    // corner lies from its origin either way, in pixels: the screen's width, so a structure
+    // at the most still leaves every game an end. A size past its range is held to it and
+    // named where the structure is made (core/DataRange); a polygon of fewer than three
+    // corners raises ApplyPropertyError naming the key.
+    static constexpr double kMostShapeSize = 640.0;
 
     // ---- Factories -----------------------------------------------------------------------
     // The factories the "factories" property made (each entry a table made by class name,

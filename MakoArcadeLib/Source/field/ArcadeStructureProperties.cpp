@@ -23,6 +23,7 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -37,6 +38,19 @@ namespace {
 // 0 none, 1 all of it).
 const DataRange::Declared& kBounceStrength =
     DataRange::Declare("ArcadeStructure", "bounceStrength", 0, 1);
+
+// The shape data gives a structure, in pixels. The least size is a pixel across (a brick's
+// picture keeps one at its least scale); the most is what still plays in the field: a
+// rectangle as wide as the screen (the field with its walls), a circle as wide, a polygon's
+// corners as far either way from its origin. Every shipped shape (goobers' circles of 15 and
+// 16, their rectangle of 48 by 24) lies well inside.
+const DataRange::Declared& kRectangle =
+    DataRange::Declare("ArcadeStructure", "rectangle", 1, ArcadeStructure::kMostShapeSize, true);
+const DataRange::Declared& kCircle =
+    DataRange::Declare("ArcadeStructure", "circle", 0.5, ArcadeStructure::kMostShapeSize / 2);
+const DataRange::Declared& kPolygon =
+    DataRange::Declare("ArcadeStructure", "polygon", -ArcadeStructure::kMostShapeSize,
+                       ArcadeStructure::kMostShapeSize, true);
 
 const char* const kClassicStructureProperties[] = {"rectangle",
                                                    "rotation",
@@ -109,25 +123,35 @@ void ArcadeStructure::RegisterProperties(Class& c)
 
 namespace {
 
-// A size of a shape the physics can make: a finite number above 0 and at most MAX_SHAPE_SIZE.
-bool IsShapeSize(double size)
+// A number of a shape held to its range and named "<key>[<index>]" where it is changed; a
+// NaN gives the fallback.
+double ReadShapeNumber(const std::string& subject, const DataRange::Declared& range,
+                       const std::string& index, double value, double fallback)
 {
-    return size > 0.0 && size <= ArcadeStructure::MAX_SHAPE_SIZE;
+    return DataRange::Read(subject, range.key + index, value, range.low, range.high, fallback);
 }
 
-// A polygon's corner coordinate the physics can take (NaN is none).
-bool IsShapeCoordinate(double coordinate)
+// The polygon a list of corners gives, each coordinate held to the polygon's range as
+// written ("polygon[2][1]" names the first coordinate of the second corner; a NaN is 0). What
+// is not a list of points raises a type error; fewer than three corners raise
+// ApplyPropertyError naming the key, as the physics makes no such shape.
+Poly ReadPolygon(const std::string& subject, const LuaObject& value)
 {
-    return std::fabs(coordinate) <= ArcadeStructure::MAX_SHAPE_SIZE;
-}
-
-[[noreturn]] void RefuseShape(const std::string& key)
-{
-    MAKO_THROW(ApplyPropertyError,
-               boost::str(boost::format("'%1%' must be a shape the physics can make: sizes above "
-                                        "0 and at most %2%, a polygon of at least three corners "
-                                        "within that distance of its origin.") %
-                          key % ArcadeStructure::MAX_SHAPE_SIZE));
+    const Poly read(value);
+    const int corners = int(read.GetVertices().size());
+    if (corners < 3)
+        MAKO_THROW(ApplyPropertyError, "'polygon' must be a shape the physics can make: a "
+                                       "polygon of at least three corners.");
+    std::vector<Point2f> held;
+    for (int i = 1; i <= corners; ++i) {
+        const Point<double> corner(value[i], "polygon");
+        const std::string at = "[" + std::to_string(i) + "]";
+        held.emplace_back(float(ReadShapeNumber(subject, kPolygon, at + "[1]", corner.x, 0.0)),
+                          float(ReadShapeNumber(subject, kPolygon, at + "[2]", corner.y, 0.0)));
+    }
+    Poly polygon;
+    polygon.SetVertices(held);
+    return polygon;
 }
 
 } // namespace
@@ -135,29 +159,24 @@ bool IsShapeCoordinate(double coordinate)
 void ArcadeStructure::ApplyClassicProperty(const std::string& name, const LuaObject& value)
 {
     if (name == "rectangle") {
+        // A NaN keeps the size the structure has (its picture's), held like any other.
         const Point<double> size(value, "rectangle");
-        if (!IsShapeSize(size.x) || !IsShapeSize(size.y))
-            RefuseShape(name);
+        const std::string subject = DescribeObject(*this);
+        const double width = ReadShapeNumber(subject, kRectangle, "[1]", size.x, GetWidth());
+        const double height = ReadShapeNumber(subject, kRectangle, "[2]", size.y, GetHeight());
         const bool physicsOnly = value.IsTable() && value["physicsOnly"].IsBoolean() &&
                                  value["physicsOnly"].GetBoolean();
-        SetRectangle(size.x, size.y, physicsOnly);
+        SetRectangle(width, height, physicsOnly);
         UpdateGeometry();
     } else if (name == "rotation") {
         SetRotation(ReadNumberFromObject(value));
     } else if (name == "circle") {
-        const double radius = ReadNumberFromObject(value);
-        if (!IsShapeSize(radius))
-            RefuseShape(name);
-        SetCircle(radius);
+        const double fallback = std::min(GetWidth(), GetHeight()) / 2.0;
+        SetCircle(
+            DataRange::Read(DescribeObject(*this), kCircle, ReadNumberFromObject(value), fallback));
         UpdateGeometry();
     } else if (name == "polygon") {
-        const Poly polygon(value);
-        bool corners = polygon.GetVertices().size() >= 3;
-        for (const Point2f& v : polygon.GetVertices())
-            corners = corners && IsShapeCoordinate(v.x) && IsShapeCoordinate(v.y);
-        if (!corners)
-            RefuseShape(name);
-        SetPolygon(polygon);
+        SetPolygon(ReadPolygon(DescribeObject(*this), value));
         UpdateGeometry();
     } else if (name == "polyScale") {
         ApplyPolyScale(ReadPolyScale(value));
