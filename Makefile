@@ -105,7 +105,7 @@ field-sweep: soak-programs
 # Range edges together (tools/soak/FieldSweep.cpp, --combinations) in the soak build, with
 # FIELD_DRAWN triples drawn with FIELD_DRAW_SEED and the seeds FIELD_SEEDS.
 FIELD_DRAWN ?= 300
-FIELD_DRAW_SEED ?= 88
+FIELD_DRAW_SEED ?= 89
 
 field-combinations: soak-programs
 	cmake -DASSETGEN=$(CURDIR)/build-soak/tools/assetgen/assetgen \

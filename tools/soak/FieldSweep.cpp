@@ -33,7 +33,7 @@
 // first the cases a search found (kCaseEdges), each alone; then the least ball speeds with
 // each wind and pull, each bounce boost at its top with each ball size, each motion of the
 // brick field (at its top fall rate or step) with each speed, then DRAWN triples of edges
-// from three different groups, drawn with SEED (88 unless given; printed), each with an end
+// from three different groups, drawn with SEED (89 unless given; printed), each with an end
 // of a declared range (DataRange::Table: every range a level, a ball start, a brick or a
 // motion is read with) dealt from the shuffled table; "all" draws a triple for each end, so
 // every end of every range the readers hold is played. A case may play a second game right
@@ -171,7 +171,7 @@ struct Options
     bool values = false;
     bool combinations = false;
     int drawn = 0;           // triples drawn beside the fixed pairs
-    unsigned drawSeed = 88;  // the seed they are drawn with
+    unsigned drawSeed = 89;  // the seed they are drawn with
     int part = 1, parts = 1; // plays the combinations i with i % parts == part - 1
 };
 
