@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -243,8 +244,11 @@ struct WholePack
     const char* checkSays = ""; // what the level check says of the files the row makes
     // What neither says: the game held the row's pack files it loaded, and so must the check.
     const char* neitherSays = nullptr;
-    // The level check over the whole pack names what the game named as refused or skipped.
+    // The level check names what the game named as refused or skipped: over the splash and
+    // the played level alone, as the game starts and plays it, or over every level file of
+    // the pack where the refusals are the files' own as the splash runs them.
     bool checkNamesAsTheGame = false;
+    bool checkEveryLevel = false;
 };
 
 // The share of the files a row replaces: all of them for the game; for the level check, which
@@ -355,6 +359,18 @@ std::multiset<std::string> RefusalsIn(const std::string& text)
     return refused;
 }
 
+// The refusals one side names and the other does not, one a line, for a failure's message.
+std::string OnlyIn(const std::multiset<std::string>& one, const std::multiset<std::string>& other)
+{
+    std::vector<std::string> only;
+    std::set_difference(one.begin(), one.end(), other.begin(), other.end(),
+                        std::back_inserter(only));
+    std::string text;
+    for (const std::string& refusal : only)
+        text += "  " + refusal + "\n";
+    return text;
+}
+
 class CostlyWholePack : public ::testing::TestWithParam<WholePack>
 {
 };
@@ -422,9 +438,14 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
                 pack.kind, peakKb / 1024, refusals.size(), answeredMs);
     if (pack.checkNamesAsTheGame) {
         const std::multiset<std::string> named = RefusalsIn(ReadFile(GameLogPath()));
+        if (!pack.checkEveryLevel)
+            KeepOnlyLevel(folder + "/Assets", pack.levelFile);
         const LevelCheckRun check =
             RunLevelCheck(home.Path(), folder + "/Assets", "--budget " + std::to_string(kBudgetMb));
-        EXPECT_EQ(named, RefusalsIn(check.report)) << check.report;
+        const std::multiset<std::string> checked = RefusalsIn(check.report);
+        EXPECT_EQ(named, checked) << "only the game's:\n"
+                                  << OnlyIn(named, checked) << "only the check's:\n"
+                                  << OnlyIn(checked, named) << check.report.substr(0, 20000);
     }
 }
 
@@ -482,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& assets) {
                       ReplaceEach(assets, {".png", ".jpg", ".bmp"}, EncodePng(2048, 2048));
                   },
-                  "", kCheckShares},
+                  "", kCheckShares, "the game lets go of what it does not use"},
         WholePack{"EverySoundAtTheLongest", "GreatWall.lua",
                   [](const std::string& assets) {
                       ReplaceEach(assets, {".ogg", ".wav"}, SilentOgg({48000, 2, 179}));
@@ -503,5 +524,5 @@ INSTANTIATE_TEST_SUITE_P(
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
                   "    use_3d_acceleration = false,\n"},
         WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables, "",
-                  1, "the Lua heap of the data scripts needs", nullptr, true}),
+                  1, "the Lua heap of the data scripts needs", nullptr, true, true}),
     [](const ::testing::TestParamInfo<WholePack>& info) { return std::string(info.param.kind); });
