@@ -518,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::to_string(1 + i / 5 * 3) + " } }, ";
                       WriteFile(assets + "/Levels/Scaled.lua",
                                 "Levels.Scaled = { compiledBricks = { " + bricks + "} }\n");
-                  }},
+                  }, "", 1, "", nullptr, true},
         WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture, "", 1, "",
                   "could not be loaded", true},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
