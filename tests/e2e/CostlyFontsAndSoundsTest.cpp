@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -359,18 +358,6 @@ std::multiset<std::string> RefusalsIn(const std::string& text)
     return refused;
 }
 
-// The refusals one side names and the other does not, one a line, for a failure's message.
-std::string OnlyIn(const std::multiset<std::string>& one, const std::multiset<std::string>& other)
-{
-    std::vector<std::string> only;
-    std::set_difference(one.begin(), one.end(), other.begin(), other.end(),
-                        std::back_inserter(only));
-    std::string text;
-    for (const std::string& refusal : only)
-        text += "  " + refusal + "\n";
-    return text;
-}
-
 class CostlyWholePack : public ::testing::TestWithParam<WholePack>
 {
 };
@@ -442,10 +429,7 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
             KeepOnlyLevel(folder + "/Assets", pack.levelFile);
         const LevelCheckRun check =
             RunLevelCheck(home.Path(), folder + "/Assets", "--budget " + std::to_string(kBudgetMb));
-        const std::multiset<std::string> checked = RefusalsIn(check.report);
-        EXPECT_EQ(named, checked) << "only the game's:\n"
-                                  << OnlyIn(named, checked) << "only the check's:\n"
-                                  << OnlyIn(checked, named) << check.report.substr(0, 20000);
+        EXPECT_EQ(named, RefusalsIn(check.report)) << check.report;
     }
 }
 
@@ -518,7 +502,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::to_string(1 + i / 5 * 3) + " } }, ";
                       WriteFile(assets + "/Levels/Scaled.lua",
                                 "Levels.Scaled = { compiledBricks = { " + bricks + "} }\n");
-                  }, "", 1, "", nullptr, true},
+                  },
+                  "", 1, "", nullptr, true},
         WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture, "", 1, "",
                   "could not be loaded", true},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
