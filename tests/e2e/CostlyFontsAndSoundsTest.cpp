@@ -498,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& assets) {
                       ReplaceEach(assets, {".png", ".jpg", ".bmp"}, EncodePng(2048, 2048));
                   },
-                  "", kCheckShares, "the game lets go of what it does not use", nullptr, true},
+                  "", kCheckShares, "the game lets go of what it does not use"},
         WholePack{"EverySoundAtTheLongest", "GreatWall.lua",
                   [](const std::string& assets) {
                       ReplaceEach(assets, {".ogg", ".wav"}, SilentOgg({48000, 2, 179}));
