@@ -769,12 +769,18 @@ void LevelCheck::CheckPackFiles()
     // that the pass names no refusal the game would not make, the budget gives it room for any
     // one file the whole budget could hold (what it decoded before is let go of as it needs
     // room); the pack's total counts every file.
-    const long long limit = MemoryBudget::GetLimit();
-    MemoryBudget::SetLimit(limit + MemoryBudget::GetHeld());
-    resources->StartCaching(true);
-    while (resources->CacheNext() && !StopSignal::IsRequested()) {
+    struct WiderLimit
+    {
+        const long long limit = MemoryBudget::GetLimit();
+        WiderLimit() { MemoryBudget::SetLimit(limit + MemoryBudget::GetHeld()); }
+        ~WiderLimit() { MemoryBudget::SetLimit(limit); }
+    };
+    {
+        const WiderLimit wider;
+        resources->StartCaching(true);
+        while (resources->CacheNext() && !StopSignal::IsRequested()) {
+        }
     }
-    MemoryBudget::SetLimit(limit);
     // Every file decoded once: what the pack would hold were all of it loaded at once.
     const long long pack = MemoryBudget::GetCharged() - charged;
     m_BudgetLines.push_back(BudgetLine("the pack's pictures and sounds take", pack));
