@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -84,11 +85,12 @@ std::string CostlyCopy(const TempHome& home, const CostlyPack& pack)
     return folder;
 }
 
-std::unique_ptr<ProgramRun> StartIn(const std::string& folder)
+std::unique_ptr<ProgramRun> StartIn(const std::string& folder, const char* more = nullptr)
 {
-    auto run = std::make_unique<ProgramRun>(
-        std::vector<std::string>{"--keepcwd", "--console", "--nopkg", "--windowed"}, folder);
-    return run;
+    std::vector<std::string> args{"--keepcwd", "--console", "--nopkg", "--windowed"};
+    if (more)
+        args.push_back(more);
+    return std::make_unique<ProgramRun>(args, folder);
 }
 
 // How the game names a file of the pack it refuses.
@@ -243,8 +245,11 @@ struct WholePack
     const char* checkSays = ""; // what the level check says of the files the row makes
     // What neither says: the game held the row's pack files it loaded, and so must the check.
     const char* neitherSays = nullptr;
-    // The level check over the whole pack names what the game named as refused or skipped.
+    // The level check names what the game named as refused or skipped: over the splash and
+    // the played level alone, as the game starts and plays it, or over every level file of
+    // the pack where the refusals are the files' own as the splash runs them.
     bool checkNamesAsTheGame = false;
+    bool checkEveryLevel = false;
 };
 
 // The share of the files a row replaces: all of them for the game; for the level check, which
@@ -375,15 +380,18 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const std::string saved = sanitizer ? sanitizer : "";
     setenv("ASAN_OPTIONS", (saved + ":quarantine_size_mb=8:detect_leaks=0").c_str(), 1);
-    std::unique_ptr<ProgramRun> run = StartIn(folder);
+    // No letter waits for a click: the level is built and dropped in, and waits for its serve.
+    std::unique_ptr<ProgramRun> run = StartIn(folder, "--skipletter");
     setenv("ASAN_OPTIONS", saved.c_str(), 1);
     const long long mostKb = (kBudgetMb + kSlackMb) * 1024;
     ASSERT_TRUE(WaitHolding(*run, "Loading done", mostKb, 120000)) << CrashReports();
     const std::string level = fs::path(pack.levelFile).stem().string();
     run->Send("GameOptions = { ballsLeft = 3, gameType = 'Adventure', levelName = '" + level +
               "' } SwitchToScreen('GameScreen')\n");
-    const std::string state = AskStateUntil(*run, {"GameScreen Playing", "GameScreen Wait"});
-    ASSERT_EQ("GameScreen", state.substr(0, 10)) << state << CrashReports();
+    const std::vector<std::string> serve = {"GameScreen WaitForSpawn", "GameScreen SpawnBall",
+                                            "GameScreen Playing"};
+    const std::string state = AskStateUntil(*run, serve);
+    ASSERT_NE(serve.end(), std::find(serve.begin(), serve.end(), state)) << state << CrashReports();
     const long long peakKb = PeakResidentKb(run->GetPid());
     // In play the loop answers the stop at its next pass; what follows (the quit-time saves,
     // letting go of the budget's worth of pictures, sounds and Lua heap under the sanitizers)
@@ -422,9 +430,17 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
                 pack.kind, peakKb / 1024, refusals.size(), answeredMs);
     if (pack.checkNamesAsTheGame) {
         const std::multiset<std::string> named = RefusalsIn(ReadFile(GameLogPath()));
+        if (!pack.checkEveryLevel)
+            KeepOnlyLevel(folder + "/Assets", pack.levelFile);
         const LevelCheckRun check =
             RunLevelCheck(home.Path(), folder + "/Assets", "--budget " + std::to_string(kBudgetMb));
-        EXPECT_EQ(named, RefusalsIn(check.report)) << check.report;
+        const std::multiset<std::string> checked = RefusalsIn(check.report);
+        std::vector<std::string> gameOnly, checkOnly;
+        std::set_difference(named.begin(), named.end(), checked.begin(), checked.end(),
+                            std::back_inserter(gameOnly));
+        std::set_difference(checked.begin(), checked.end(), named.begin(), named.end(),
+                            std::back_inserter(checkOnly));
+        EXPECT_EQ(gameOnly, checkOnly) << "named by the game alone, then by the check alone";
     }
 }
 
@@ -482,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& assets) {
                       ReplaceEach(assets, {".png", ".jpg", ".bmp"}, EncodePng(2048, 2048));
                   },
-                  "", kCheckShares},
+                  "", kCheckShares, "the game lets go of what it does not use"},
         WholePack{"EverySoundAtTheLongest", "GreatWall.lua",
                   [](const std::string& assets) {
                       ReplaceEach(assets, {".ogg", ".wav"}, SilentOgg({48000, 2, 179}));
@@ -497,11 +513,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::to_string(1 + i / 5 * 3) + " } }, ";
                       WriteFile(assets + "/Levels/Scaled.lua",
                                 "Levels.Scaled = { compiledBricks = { " + bricks + "} }\n");
-                  }},
+                  },
+                  "", 1, "", nullptr, true},
         WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture, "", 1, "",
                   "could not be loaded", true},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
                   "    use_3d_acceleration = false,\n"},
         WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables, "",
-                  1, "the Lua heap of the data scripts needs", nullptr, true}),
+                  1, "the Lua heap of the data scripts needs", nullptr, true, true}),
     [](const ::testing::TestParamInfo<WholePack>& info) { return std::string(info.param.kind); });

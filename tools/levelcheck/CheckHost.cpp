@@ -1,7 +1,6 @@
 #include "CheckHost.h"
 
 #include "core/EventQueue.h"
-#include "core/MemoryBudget.h"
 #include "display/Canvas.h"
 #include "display/Image.h"
 #include "display/SDLImageRenderer.h"
@@ -23,7 +22,8 @@ namespace {
 class TexturingRenderer : public SDLImageRenderer
 {
 public:
-    explicit TexturingRenderer(SDL_Surface* surface) : SDLImageRenderer(surface, true) {}
+    // Draws into the surface, which stays its caller's.
+    explicit TexturingRenderer(SDL_Surface* surface) : SDLImageRenderer(surface, false) {}
 
     void DrawImage(Image* image, ShaderType shader, const SDL_Rect* dst, const SDL_Rect* src,
                    int alpha, double angle, std::uint32_t flags) override
@@ -33,12 +33,25 @@ public:
     }
 };
 
-// The screen's picture, the program's own (never refused); the host keeps it.
-Image* MakeScreen(ImageRenderer*& renderer)
+// The screen's pixels. The game draws into the display's own surface, which the budget
+// does not count; the check's stands in for it and is not counted either, so that while a
+// level is built the check holds what the game holds. Null when SDL fails (the screen's
+// image then refuses it).
+SDL_Surface* MakeScreenPixels()
 {
-    MemoryBudget::ProgramsOwn own;
-    renderer = new TexturingRenderer(
-        SurfaceManager::CreateSurface(CheckHost::kWidth, CheckHost::kHeight, true));
+    const SDL_PixelFormat* format = SurfaceManager::GetReferenceFormat();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, CheckHost::kWidth, CheckHost::kHeight, 32,
+                             format->Rmask, format->Gmask, format->Bmask, format->Amask);
+    if (surface)
+        SDL_SetAlpha(surface, SDL_SRCALPHA, 0);
+    return surface;
+}
+
+// The screen's picture over the pixels, which stay the host's; the host keeps it.
+Image* MakeScreen(SDL_Surface* pixels, ImageRenderer*& renderer)
+{
+    renderer = new TexturingRenderer(pixels);
     Image* screen = renderer->GetTargetSurface();
     renderer->ReleaseTarget();
     return screen;
@@ -47,7 +60,8 @@ Image* MakeScreen(ImageRenderer*& renderer)
 } // namespace
 
 CheckHost::CheckHost(Actor* root)
-    : m_Root(root), m_Timers(static_cast<EventReceiver*>(this)), m_Screen(MakeScreen(m_Renderer)),
+    : m_Root(root), m_Timers(static_cast<EventReceiver*>(this)),
+      m_ScreenPixels(MakeScreenPixels()), m_Screen(MakeScreen(m_ScreenPixels.get(), m_Renderer)),
       m_Canvas(new Canvas(m_Renderer, true))
 {
     SurfaceManager& surfaces = SurfaceManager::GetInstance();

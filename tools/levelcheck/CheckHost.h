@@ -11,6 +11,7 @@
 #include "app/WindowlessHost.h"
 #include "core/EventReceiver.h"
 #include "core/TimerManager.h"
+#include "display/SurfaceHandle.h"
 
 #include <memory>
 
@@ -55,7 +56,9 @@ private:
 
     Actor* m_Root;
     mutable TimerManager m_Timers;
-    // The screen's picture outlives the canvas drawing into it (through m_Renderer).
+    // The screen's pixels outlive its picture, and the picture the canvas drawing into it
+    // (through m_Renderer).
+    SurfaceHandle m_ScreenPixels;
     ImageRenderer* m_Renderer = nullptr;
     std::unique_ptr<Image> m_Screen;
     std::unique_ptr<Canvas> m_Canvas;

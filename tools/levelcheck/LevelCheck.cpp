@@ -28,6 +28,7 @@
 #include "resources/ResourceManager.h"
 #include "resources/ResourceType.h"
 #include "screens/Screen.h"
+#include "screens/ScreenManager.h"
 #include "sound/Sound.h"
 
 #include "CheckHost.h"
@@ -234,7 +235,17 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
     if (!LevelManager::Exists())
         manager = std::make_unique<LevelManager>();
     // What the game made before its first level lives through the check, as through the
-    // game's session.
+    // game's session: its screen manager (the overlay and its window buttons, whose pictures
+    // the game holds while it runs, hidden or shown), then its screens.
+    std::unique_ptr<ScreenManager> screenManager;
+    if (!ScreenManager::GetInstance() && !StopSignal::IsRequested()) {
+        m_File = "pack";
+        std::string why;
+        if (!ObjectBoundary::Contain([&] { screenManager = std::make_unique<ScreenManager>(); },
+                                     &why))
+            Report("", "the game's screen manager cannot be made: " + why);
+        m_File.clear();
+    }
     std::vector<std::unique_ptr<Screen>> screens = MakeTheGamesScreens();
     LoadSources(sources);
     CacheAsTheSplash();
@@ -284,6 +295,7 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
         // What the screens let go of on their way out is deleted while a host lives.
         CheckHost host;
         screens.clear();
+        screenManager.reset();
     }
     return CountErrors() == 0;
 }
@@ -752,8 +764,22 @@ void LevelCheck::CheckPackFiles()
     // The data scripts' Lua heap is held too, but is no picture or sound: it has its own line.
     const long long charged =
         MemoryBudget::GetCharged() - (MemoryBudget::GetHeld() - LuaHeapBudget::GetHeld());
-    resources->StartCaching(true);
-    while (resources->CacheNext() && !StopSignal::IsRequested()) {
+    // The pass decodes each file beside what the game's screens and the levels hold, which
+    // the game never does: it loads only what it uses, and lets go of what it does not. So
+    // that the pass names no refusal the game would not make, the budget gives it room for any
+    // one file the whole budget could hold (what it decoded before is let go of as it needs
+    // room); the pack's total counts every file.
+    struct WiderLimit
+    {
+        const long long limit = MemoryBudget::GetLimit();
+        WiderLimit() { MemoryBudget::SetLimit(limit + MemoryBudget::GetHeld()); }
+        ~WiderLimit() { MemoryBudget::SetLimit(limit); }
+    };
+    {
+        const WiderLimit wider;
+        resources->StartCaching(true);
+        while (resources->CacheNext() && !StopSignal::IsRequested()) {
+        }
     }
     // Every file decoded once: what the pack would hold were all of it loaded at once.
     const long long pack = MemoryBudget::GetCharged() - charged;
