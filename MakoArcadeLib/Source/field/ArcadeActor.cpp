@@ -49,7 +49,7 @@ void ArcadeActor::SyncToPhysics()
 
 bool ArcadeActor::AcceptsCollision(CollisionOwner* other, double x, double y)
 {
-    const Object* object = dynamic_cast<const Object*>(other);
+    const Object* object = other ? other->GetOwnerObject() : nullptr;
     return object && object->GetClass()->GetName() == "Collider";
 }
 

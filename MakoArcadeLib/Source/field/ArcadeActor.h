@@ -46,6 +46,7 @@ public:
 
     // True exactly when other is a Collider: sensors pass through play-field objects.
     bool AcceptsCollision(CollisionOwner* other, double x, double y) override;
+    Object* GetOwnerObject() override { return this; }
 
     // The body of the geometry; null without a geometry or when it has no body.
     PhysicsBody* GetPhysicsBody() const;

@@ -80,7 +80,7 @@ double VelocityLength(const PhysicsBody* body)
 
 bool Ball::AcceptsCollision(CollisionOwner* other, double x, double y)
 {
-    const Object* object = dynamic_cast<const Object*>(other);
+    const Object* object = other ? other->GetOwnerObject() : nullptr;
     const Class* c = object ? object->GetClass() : nullptr;
     if (!c)
         return false;
