@@ -76,7 +76,9 @@ void BM_BallFieldTickLowEffects(benchmark::State& bench)
 BENCHMARK(BM_BallFieldTickLowEffects)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // The most balls in play, passing through each other, in one heap that flies as one: a
-// contact for every two of them in every sub-step.
+// contact for every two of them in every sub-step. Always the same 200 ticks: the heap's
+// first ticks cost far more than its later ones, so a count left to the timer would weigh
+// them by how fast the build is.
 class Heap : public benchgame::BenchField
 {
 public:
@@ -103,6 +105,6 @@ void BM_BallHeapTick(benchmark::State& bench)
     bench.counters["ticks/s"] =
         benchmark::Counter(double(bench.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BallHeapTick)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BallHeapTick)->Arg(64)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -64,6 +64,23 @@ TEST_F(ObjectTest, RegistrationRefusesDuplicatesAndLinksSubclassesAfterTheirPare
     EXPECT_FALSE(Thing::GetStaticClass()->IsA("TestLate"));
 }
 
+// A kind set keeps each class's answer, but not past a change of the tree: a class asked
+// about before it is linked, or a record made after one was deleted, is worked out again.
+TEST_F(ObjectTest, KindSetsAnswerAsTheTreeNowStands)
+{
+    const ClassKindSet kinds{"TestThing", "TestGadget", "TestKind"};
+    EXPECT_EQ(0u, kinds.Of(nullptr));
+    EXPECT_EQ(1u, kinds.Of(Thing::GetStaticClass()));
+    auto late = std::make_unique<Class>("TestKind", "TestThing", nullptr, nullptr);
+    EXPECT_EQ(4u, kinds.Of(late.get())); // not linked yet: its own name alone
+    Manager().InitializeClasses();
+    EXPECT_EQ(5u, kinds.Of(late.get()));
+    late.reset();
+    late = std::make_unique<Class>("TestKind", "Object", nullptr, nullptr);
+    Manager().InitializeClasses();
+    EXPECT_EQ(4u, kinds.Of(late.get()));
+}
+
 TEST_F(ObjectTest, MissingParentsAndClassesAreReportedByName)
 {
     {

@@ -32,9 +32,19 @@ void ArcadeActor::SyncFromPhysics()
     if (!m_Geom)
         return;
     const Point<double> c = m_Geom->GetCenter();
-    // Counted wide, so a body flung far away is placed at the end of the int range.
-    SetPosition(ClampToInt(double(RoundToInt(float(c.x))) - GetWidth() / 2),
-                ClampToInt(double(RoundToInt(float(c.y))) - GetHeight() / 2));
+    const int width = GetWidth();
+    const int height = GetHeight();
+    if (c.x != m_Synced.cx || c.y != m_Synced.cy || width != m_Synced.width ||
+        height != m_Synced.height) {
+        // Counted wide, so a body flung far away is placed at the end of the int range.
+        m_Synced = {c.x,
+                    c.y,
+                    width,
+                    height,
+                    ClampToInt(double(RoundToInt(float(c.x))) - width / 2),
+                    ClampToInt(double(RoundToInt(float(c.y))) - height / 2)};
+    }
+    SetPosition(m_Synced.x, m_Synced.y);
 }
 
 void ArcadeActor::SyncToPhysics()
@@ -49,7 +59,7 @@ void ArcadeActor::SyncToPhysics()
 
 bool ArcadeActor::AcceptsCollision(CollisionOwner* other, double x, double y)
 {
-    const Object* object = dynamic_cast<const Object*>(other);
+    const Object* object = other ? other->GetOwnerObject() : nullptr;
     return object && object->GetClass()->GetName() == "Collider";
 }
 

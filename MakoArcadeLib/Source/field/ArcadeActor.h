@@ -46,6 +46,7 @@ public:
 
     // True exactly when other is a Collider: sensors pass through play-field objects.
     bool AcceptsCollision(CollisionOwner* other, double x, double y) override;
+    Object* GetOwnerObject() override { return this; }
 
     // The body of the geometry; null without a geometry or when it has no body.
     PhysicsBody* GetPhysicsBody() const;
@@ -69,4 +70,15 @@ protected:
     // Set by subclasses whose body is not (only) reached through the geometry.
     PhysicsBody* m_Body = nullptr;
     PhysicsGeom* m_Geom = nullptr;
+
+private:
+    // The last centre and size SyncFromPhysics placed the actor from, and the place they
+    // gave: a structure in many contacts is placed again and again from the same centre.
+    struct SyncedPlace
+    {
+        double cx = 0.0, cy = 0.0;
+        int width = -1, height = -1; // no size: nothing placed yet
+        int x = 0, y = 0;
+    };
+    SyncedPlace m_Synced;
 };

@@ -13,15 +13,35 @@
 #include "sound/Sound.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 const double kPerpendicular = 0.99999;
 const double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 
-bool IsKind(const ArcadeStructure* other, const char* className)
+// The kinds of structure a ball tells apart in its contacts, as bits of KindsOf.
+enum Kind : std::uint32_t {
+    kBrick = 1u << 0,
+    kDropTarget = 1u << 1,
+    kGoober = 1u << 2,
+    kPaddle = 1u << 3,
+    kWall = 1u << 4,
+    kBall = 1u << 5,
+    kCollider = 1u << 6,
+};
+
+// The kinds the class derives from (every contact asks, so each class is worked out once).
+std::uint32_t KindsOf(const Class* c)
 {
-    return other && other->GetClass()->DerivesFrom(className);
+    static const ClassKindSet kinds{"Brick", "DropTarget", "Goober", "Paddle",
+                                    "Wall",  "Ball",       "Collider"};
+    return kinds.Of(c);
+}
+
+std::uint32_t KindsOf(const ArcadeStructure* other)
+{
+    return other ? KindsOf(other->GetClass()) : 0;
 }
 
 // Scales the body's velocity to at most limit.
@@ -60,15 +80,16 @@ double VelocityLength(const PhysicsBody* body)
 
 bool Ball::AcceptsCollision(CollisionOwner* other, double x, double y)
 {
-    const Object* object = dynamic_cast<const Object*>(other);
+    const Object* object = other ? other->GetOwnerObject() : nullptr;
     const Class* c = object ? object->GetClass() : nullptr;
     if (!c)
         return false;
-    if (c->DerivesFrom("Collider") || c->DerivesFrom("Paddle"))
+    const std::uint32_t kinds = KindsOf(c);
+    if (kinds & (kCollider | kPaddle))
         return true;
-    if (c->DerivesFrom("Brick") || c->DerivesFrom("DropTarget") || c->DerivesFrom("Goober"))
+    if (kinds & (kBrick | kDropTarget | kGoober))
         return m_Active || m_Paddle.Get() != nullptr;
-    if (c->DerivesFrom("Ball"))
+    if (kinds & kBall)
         return m_BallPass;
     if (!m_Active)
         return false;
@@ -82,8 +103,8 @@ void Ball::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, doubl
     if (m_Paddle.Get() || !other)
         return;
     m_TouchedThisTick = true;
-    if (IsKind(other, "Brick") || IsKind(other, "DropTarget") || IsKind(other, "Goober") ||
-        IsKind(other, "Paddle"))
+    const std::uint32_t kinds = KindsOf(other);
+    if (kinds & (kBrick | kDropTarget | kGoober | kPaddle))
         m_TicksSinceStrike = 0;
     if (solid)
         DetectLoop(other, nx, ny);
@@ -103,14 +124,14 @@ void Ball::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, doubl
             m_UpwardBonus = false;
         }
     };
-    if (IsKind(other, "Brick")) {
+    if (kinds & kBrick) {
         KickOutOfFlatPath();
         withdrawUpwardBonus();
         if (solid) {
             ApplyBounceEffects(gBallSpeed.addSpeedOnBrickDestruction, x, y, nx, ny);
             LightningConnect(other, logic);
         }
-    } else if (IsKind(other, "DropTarget")) {
+    } else if (kinds & kDropTarget) {
         KickOutOfFlatPath();
         withdrawUpwardBonus();
         ShedEnergy(1);
@@ -118,13 +139,13 @@ void Ball::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, doubl
             ApplyBounceEffects(gBallSpeed.addSpeedOnBrickDestruction, x, y, nx, ny);
             LightningConnect(other, logic);
         }
-    } else if (IsKind(other, "Wall")) {
+    } else if (kinds & kWall) {
         KickOutOfFlatPath();
         withdrawUpwardBonus();
         ShedEnergy(1);
         if (solid)
             ApplyBounceEffects(0.0, x, y, nx, ny);
-    } else if (IsKind(other, "Paddle")) {
+    } else if (kinds & kPaddle) {
         if (!m_Active)
             SetActive(true);
         if (!m_UpwardBonus) {
@@ -134,13 +155,13 @@ void Ball::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, doubl
         if (m_Energy < 0)
             RaiseSpeedLevel(0);
         CapVelocity(body, 3.0 * m_Speed + 50.0);
-    } else if (IsKind(other, "Goober")) {
+    } else if (kinds & kGoober) {
         withdrawUpwardBonus();
         if (solid) {
             ApplyBounceEffects(gBallSpeed.addSpeedOnGooberDestruction, x, y, nx, ny);
             LightningConnect(other, logic);
         }
-    } else if (IsKind(other, "Ball")) {
+    } else if (kinds & kBall) {
         if (m_BallPass) {
             m_BallPassTouched = true;
             return;
@@ -160,7 +181,7 @@ void Ball::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, doubl
         if (solid)
             ApplyBounceEffects(0.0, x, y, nx, ny);
     }
-    if (solid && m_Astray > 0.0 && !IsKind(other, "Paddle"))
+    if (solid && m_Astray > 0.0 && !(kinds & kPaddle))
         TurnAstray();
 }
 
@@ -201,8 +222,9 @@ void Ball::TurnAstray()
 
 void Ball::DetectLoop(ArcadeStructure* other, double nx, double ny)
 {
-    const bool brick = IsKind(other, "Brick");
-    if (!brick && !IsKind(other, "Wall")) {
+    const std::uint32_t kinds = KindsOf(other);
+    const bool brick = kinds & kBrick;
+    if (!brick && !(kinds & kWall)) {
         m_LoopCount = 0;
         return;
     }

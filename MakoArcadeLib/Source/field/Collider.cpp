@@ -47,7 +47,7 @@ void Collider::CreateInWorld(World* world)
 
 bool Collider::AcceptsCollision(CollisionOwner* other, double x, double y)
 {
-    const Object* object = dynamic_cast<const Object*>(other);
+    const Object* object = other ? other->GetOwnerObject() : nullptr;
     return !(object && m_SolidClasses.count(object->GetClass()->GetName()));
 }
 

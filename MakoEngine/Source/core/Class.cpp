@@ -38,16 +38,20 @@ const PropertyAccessor* FindAccessor(const Class* start, const std::string& name
 
 } // namespace
 
+std::uint64_t Class::s_TreeVersion = 1;
+
 Class::Class(const std::string& name, const std::string& parentName,
              PropertyRegistrationFunction registration, InstantiatorFunction instantiator)
     : m_Name(name), m_ParentName(parentName), m_PropertyRegistrationFunction(registration),
       m_InstantiatorFunction(instantiator)
 {
     ClassManager::GetInstance()->RegisterClass(this);
+    ++s_TreeVersion;
 }
 
 Class::~Class()
 {
+    ++s_TreeVersion;
     if (m_Parent) {
         auto& siblings = m_Parent->m_SubClasses;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -98,6 +102,7 @@ void Class::AddSubClass(Class* subClass)
                                              "ancestors.") %
                                m_Name % subClass->GetName()));
     m_SubClasses.push_back(subClass);
+    ++s_TreeVersion;
 }
 
 bool Class::IsA(const std::string& className) const
@@ -116,6 +121,31 @@ bool Class::DerivesFrom(std::string_view className) const
         if (std::string_view(c->m_Name) == className)
             return true;
     return false;
+}
+
+ClassKindSet::ClassKindSet(std::initializer_list<const char*> names)
+    : m_Names(names.begin(), names.end())
+{
+    MAKO_ASSERT(m_Names.size() <= 32);
+}
+
+std::uint32_t ClassKindSet::Of(const Class* c) const
+{
+    if (!c)
+        return 0;
+    if (m_KnownVersion != Class::GetTreeVersion()) {
+        m_Known.clear();
+        m_KnownVersion = Class::GetTreeVersion();
+    }
+    const auto known = m_Known.find(c);
+    if (known != m_Known.end())
+        return known->second;
+    std::uint32_t kinds = 0;
+    for (std::size_t i = 0; i < m_Names.size(); ++i)
+        if (c->DerivesFrom(m_Names[i]))
+            kinds |= std::uint32_t(1) << i;
+    m_Known.emplace(c, kinds);
+    return kinds;
 }
 
 Object* Class::Instantiate(const LuaObject& params) const

@@ -13,6 +13,8 @@
 #include "core/PropertyAccessor.h"
 #include "luaplus/LuaPlus.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +70,10 @@ public:
     // structure reports, so a name given as text is compared where it stands.
     bool DerivesFrom(std::string_view className) const;
 
+    // Counts the changes to the class tree (a record made, linked to its parent or
+    // deleted): an answer about a class's ancestry kept from another count may be stale.
+    static std::uint64_t GetTreeVersion() { return s_TreeVersion; }
+
     bool CanInstantiate() const { return m_InstantiatorFunction != nullptr; }
     // A new object from the parameter table (the caller owns it). A class without an
     // instantiator raises.
@@ -91,6 +97,26 @@ private:
     PropertyRegistrationFunction m_PropertyRegistrationFunction;
     InstantiatorFunction m_InstantiatorFunction;
     bool m_PropertiesRegistered = false; // the registration function has run
+
+    static std::uint64_t s_TreeVersion;
+};
+
+// A fixed list of class names that a caller tells apart over and over (the kinds of party
+// to a contact, say): Of answers, for a class, which of them it derives from, bit i for the
+// i-th name (at most 32), as DerivesFrom would. Each class's answer is worked out once and
+// kept until the class tree changes, so asking costs a lookup, not a walk of name
+// comparisons. Main thread only, like the records.
+class ClassKindSet
+{
+public:
+    ClassKindSet(std::initializer_list<const char*> names);
+    // 0 for null.
+    std::uint32_t Of(const Class* c) const;
+
+private:
+    std::vector<std::string> m_Names;
+    mutable std::unordered_map<const Class*, std::uint32_t> m_Known;
+    mutable std::uint64_t m_KnownVersion = 0;
 };
 
 // The instantiator every instantiable class uses: a default-constructed T, the parameter

@@ -9,6 +9,8 @@
 // bottom 4, left 8). Wide enough for the 64 edges of the largest polygon.
 using EdgeMask = std::uint64_t;
 
+class Object;
+
 class CollisionOwner
 {
 public:
@@ -29,6 +31,11 @@ public:
     // a rotated shape turns its own edge normals by its rotation before answering, since
     // the contact pass compares them with the normals of world contacts.
     virtual Vector2D NormalAtEdge(EdgeMask edgeMask, double x, double y) const;
+
+    // The scripted object this owner is, null when it is none: what the parties of a contact
+    // read of each other (their classes). Here a run-time cast decides; owners that are
+    // objects answer at once, since it is asked for every contact.
+    virtual Object* GetOwnerObject();
 
 protected:
     ~CollisionOwner() = default;
