@@ -122,7 +122,6 @@ void ClassManager::InitializeClasses()
         Class* parent = GetClass(c->GetParentName(), false);
         parent->AddSubClass(c);
         c->m_Parent = parent;
-        ++Class::s_TreeVersion;
     }
     for (Class* c : classes) {
         if (!c->m_Parent)
