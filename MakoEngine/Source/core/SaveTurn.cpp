@@ -220,6 +220,7 @@ void SaveTurn::Wait(const std::string& folder, Patience patience)
     int announced = 0;
     int reopened = 0;
     int lastHolder = 0;
+    int lookedAgainAt = 0; // the last holder whose refusal was looked at again
     long long unrecordedSince = 0; // the first look that found the holder without its record
     for (;;) {
         if (::flock(m_Fd, LOCK_EX | LOCK_NB) == 0) {
@@ -265,8 +266,18 @@ void SaveTurn::Wait(const std::string& folder, Patience patience)
         if (!copy && unrecordedSince == 0)
             unrecordedSince = MonotonicClock::NowMs();
         if (GiveUp(folder, holder, copy, MonotonicClock::NowMs() - start,
-                   copy ? 0 : MonotonicClock::NowMs() - unrecordedSince, patience))
+                   copy ? 0 : MonotonicClock::NowMs() - unrecordedSince, patience)) {
+            // A holder seen without its record and not running may have let go between the
+            // look and its state (a copy clears its record, lets go and ends): the lock is
+            // tried again before the turn is refused for it, once for each holder.
+            if (!copy && holder > 0 && holder != lookedAgainAt && known &&
+                HolderOf(status.st_dev, status.st_ino) != holder) {
+                lookedAgainAt = holder;
+                m_Why.clear();
+                continue;
+            }
             return;
+        }
         if (announced != (holder > 0 ? holder : -1) && copy) {
             Log("The save in \"%s\" waits for its turn: %s is saving there.\n", folder.c_str(),
                 CopyText(holder).c_str());
