@@ -250,6 +250,7 @@ struct WholePack
     // the pack where the refusals are the files' own as the splash runs them.
     bool checkNamesAsTheGame = false;
     bool checkEveryLevel = false;
+    const char* checkOptions = ""; // what the row's configuration says, told the check
 };
 
 // The share of the files a row replaces: all of them for the game; for the level check, which
@@ -429,18 +430,33 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
                 "processor time\n",
                 pack.kind, peakKb / 1024, refusals.size(), answeredMs);
     if (pack.checkNamesAsTheGame) {
-        const std::multiset<std::string> named = RefusalsIn(ReadFile(GameLogPath()));
+        const std::string gameLog = ReadFile(GameLogPath());
+        const std::multiset<std::string> named = RefusalsIn(gameLog);
         if (!pack.checkEveryLevel)
             KeepOnlyLevel(folder + "/Assets", pack.levelFile);
         const LevelCheckRun check =
-            RunLevelCheck(home.Path(), folder + "/Assets", "--budget " + std::to_string(kBudgetMb));
+            RunLevelCheck(home.Path(), folder + "/Assets",
+                          "--budget " + std::to_string(kBudgetMb) + pack.checkOptions);
         const std::multiset<std::string> checked = RefusalsIn(check.report);
         std::vector<std::string> gameOnly, checkOnly;
         std::set_difference(named.begin(), named.end(), checked.begin(), checked.end(),
                             std::back_inserter(gameOnly));
         std::set_difference(checked.begin(), checked.end(), named.begin(), named.end(),
                             std::back_inserter(checkOnly));
-        EXPECT_EQ(gameOnly, checkOnly) << "named by the game alone, then by the check alone";
+        // What the game's log, then the check's report, say of each thing one side alone named.
+        std::vector<std::string> oneSided = gameOnly;
+        oneSided.insert(oneSided.end(), checkOnly.begin(), checkOnly.end());
+        std::string said;
+        for (const std::string* text : {&gameLog, &check.report})
+            for (const std::string& one : oneSided) {
+                std::istringstream lines(*text);
+                for (std::string line; std::getline(lines, line);)
+                    if (line.find(one.substr(one.rfind(" by ") + 4)) != std::string::npos)
+                        said += "\n  " + line;
+            }
+        EXPECT_EQ(gameOnly, checkOnly) << "named by the game alone, then by the check alone; "
+                                          "what each said of them:"
+                                       << said;
     }
 }
 
@@ -460,7 +476,8 @@ static void CheckShare(const WholePack& pack, int share)
     gShares = 1;
     const std::string level = fs::path(pack.levelFile).stem().string();
     const LevelCheckRun check =
-        RunLevelCheck(home.Path(), folder + "/Assets", "--budget " + std::to_string(kBudgetMb));
+        RunLevelCheck(home.Path(), folder + "/Assets",
+                      "--budget " + std::to_string(kBudgetMb) + pack.checkOptions);
     EXPECT_NE(-1, check.status) << check.errors;
     for (const std::string& named :
          {"budget: level \"" + level + "\" holds at most",
@@ -518,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(
         WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture, "", 1, "",
                   "could not be loaded", true},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
-                  "    use_3d_acceleration = false,\n"},
+                  "    use_3d_acceleration = false,\n", 1, "", nullptr, true, false, " --no-3d"},
         WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables, "",
                   1, "the Lua heap of the data scripts needs", nullptr, true, true}),
     [](const ::testing::TestParamInfo<WholePack>& info) { return std::string(info.param.kind); });

@@ -59,13 +59,14 @@ Image* MakeScreen(SDL_Surface* pixels, ImageRenderer*& renderer)
 
 } // namespace
 
+bool CheckHost::s_TakesTextures = true;
+
 CheckHost::CheckHost(Actor* root)
-    : m_Root(root), m_Timers(static_cast<EventReceiver*>(this)),
-      m_ScreenPixels(MakeScreenPixels()), m_Screen(MakeScreen(m_ScreenPixels.get(), m_Renderer)),
-      m_Canvas(new Canvas(m_Renderer, true))
+    : m_Root(root), m_Timers(static_cast<EventReceiver*>(this)), m_ScreenPixels(MakeScreenPixels()),
+      m_Screen(MakeScreen(m_ScreenPixels.get(), m_Renderer)), m_Canvas(new Canvas(m_Renderer, true))
 {
     SurfaceManager& surfaces = SurfaceManager::GetInstance();
-    if (!surfaces.HasTextureMaker())
+    if (s_TakesTextures && !surfaces.HasTextureMaker())
         surfaces.SetTextureMaker([](SDL_Surface*) { return new SurfaceTexture(); });
 }
 

@@ -26,6 +26,10 @@ class CheckHost : public WindowlessHost, public MainLoopPass, private EventRecei
 {
 public:
     explicit CheckHost(Actor* root = nullptr);
+    // Whether the game's display holds a texture of each picture it draws, as it does with 3D
+    // acceleration on (its default): then the check takes them as it draws. Set before the
+    // first host is made.
+    static void SetTakesTextures(bool takes) { s_TakesTextures = takes; }
     // Deletes the actors still waiting for deletion and puts back the previous host.
     ~CheckHost() override;
 
@@ -53,6 +57,8 @@ protected:
 private:
     // Events for the application itself: there is none, they are dropped.
     bool OnEvent(const Event&) override { return true; }
+
+    static bool s_TakesTextures;
 
     Actor* m_Root;
     mutable TimerManager m_Timers;

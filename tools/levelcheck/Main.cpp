@@ -1,6 +1,7 @@
 // levelcheck: checks every level file of an asset pack and, on request, draws the contact
 // sheet of all levels. See Usage below; tools/check-levels builds and runs it.
 #include "CheckEngine.h"
+#include "CheckHost.h"
 #include "ContactSheet.h"
 #include "LevelCheck.h"
 
@@ -33,7 +34,7 @@ namespace {
 }
 
 const char* const kUsage =
-    "Usage: levelcheck [--sheet OUT.png] [--log FILE] [--budget MB] PACK\n"
+    "Usage: levelcheck [--sheet OUT.png] [--log FILE] [--budget MB] [--no-3d] PACK\n"
     "\n"
     "Checks every level file in the folder Levels of the asset pack PACK (the generated\n"
     "folder build/Assets or the package build/bumperlux.fun): runs it, compiles its bricks,\n"
@@ -54,6 +55,8 @@ const char* const kUsage =
     "  --budget MB      the budget for what the game holds decoded (the configuration's\n"
     "                   memory_budget_mb; default %lld): each level's most and the pack's\n"
     "                   whole are reported against it, as lines \"budget: ...\"\n"
+    "  --no-3d          count what the game holds with the configuration's\n"
+    "                   use_3d_acceleration = false: no texture of a picture it draws\n"
     "\n"
     "A level may hold at most %d bricks and objects (compiledBricks, levelActors and\n"
     "extraActors together); the game refuses a level that holds more.\n"
@@ -96,6 +99,8 @@ int main(int argc, char** argv)
                 return 2;
             }
             MemoryBudget::SetLimit(megabytes * MemoryBudget::kMegabyte);
+        } else if (arg == "--no-3d") {
+            levelcheck::CheckHost::SetTakesTextures(false);
         } else if (!arg.empty() && arg[0] != '-' && pack.empty()) {
             pack = arg;
         } else {
