@@ -27,6 +27,7 @@
 #include "resources/ResourceInfo.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceType.h"
+#include "screens/ArcadeGameScreen.h"
 #include "screens/Screen.h"
 #include "screens/ScreenManager.h"
 #include "sound/Sound.h"
@@ -127,13 +128,6 @@ std::vector<std::string> ClassNames()
         names.push_back(c->GetName());
     return names;
 }
-
-// The play layer of the check's game screen: the controller ticks the field itself.
-class FieldLayer : public Actor
-{
-public:
-    void Tick() override {}
-};
 
 } // namespace
 
@@ -247,6 +241,12 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
         m_File.clear();
     }
     std::vector<std::unique_ptr<Screen>> screens = MakeTheGamesScreens();
+    // The screen manager the check made holds the screens, as the game's does: each level is
+    // played on the game's own game screen, switched to as the game switches to it.
+    if (screenManager)
+        for (std::unique_ptr<Screen>& screen : screens)
+            screenManager->AddScreen(screen.release());
+    screens.clear();
     LoadSources(sources);
     CacheAsTheSplash();
     // A file's levels one after the other: each built as the game builds it, in a session
@@ -893,18 +893,27 @@ bool LevelCheck::BuildLevel(const std::string& name, const FrameSink& frames)
 
     // The same frame every run: the field's random choices start from one seed.
     MakoSrand(7);
+    // The level is played where the game plays it: on the game's screen, switched to as the
+    // game switches (which lets go of the textures drawn before), the controller made by the
+    // screen, the level's background in place of the screen's own.
+    ScreenManager* manager = ScreenManager::GetInstance();
+    auto* screen =
+        manager ? dynamic_cast<ArcadeGameScreen*>(manager->GetScreen("GameScreen")) : nullptr;
+    if (!screen) {
+        Report(name, "not built: the game has no game screen to play it on");
+        return true;
+    }
     std::string failure;
     // Whether the game's meter of the build ran out: the game leaves the level out for its
     // work, and the check looks no further.
     bool spent = false;
-    Screen* screen = new Screen("LevelCheckScreen", "bkgGame.jpg", nullptr);
     CheckHost host(screen);
     try {
-        FieldLayer* layer = new FieldLayer();
-        screen->AddChild(layer, "PlayLayer");
-        ArcadeGameLogic* logic = new ArcadeGameLogic(screen, layer, options);
-        screen->SetLogic(logic);
-        logic->StartGame();
+        manager->SwitchToScreen(screen);
+        host.Step(); // the switch delivered: the screen begins the game
+        ArcadeGameLogic* logic = screen->GetGameLogic();
+        if (!logic)
+            throw std::runtime_error("the game screen made no controller");
         int passes = 0;
         while (logic->GetLevel() && !CameToServe(logic) && passes < kPassesToServe &&
                !StopSignal::IsRequested()) {
@@ -941,14 +950,15 @@ bool LevelCheck::BuildLevel(const std::string& name, const FrameSink& frames)
     } catch (const std::exception& e) {
         failure = std::string("the build throws: ") + e.what();
     }
+    // The game screen left as the game leaves it: it ends its game, and what it kills on its
+    // way out is deleted while the host lives.
+    host.SetRoot(nullptr);
     try {
-        screen->SetLogic(nullptr);
+        manager->SwitchToScreen(nullptr);
+        host.Step();
     } catch (const std::exception& e) {
         failure += std::string(failure.empty() ? "" : "; ") + "ending the game throws: " + e.what();
     }
-    host.SetRoot(nullptr);
-    // While the host lives, so that what the screen kills on its way out is deleted.
-    delete screen;
     if (!failure.empty())
         Report(name, failure);
     return !spent;

@@ -1,5 +1,6 @@
 #include "logic/states/WaitForSpawn.h"
 
+#include "core/Log.h"
 #include "logic/ArcadeGameLogic.h"
 #include "logic/Level.h"
 #include "logic/states/StateSupport.h"
@@ -51,8 +52,10 @@ bool WaitForSpawn::OnTimer(const Event& event)
     const auto id = static_cast<std::uint32_t>(EventData1Int(event));
     if (id != 0 && id == m_SpawnDelayTimer) {
         m_Logic->ForgetTimer(m_SpawnDelayTimer);
-        if (Level* level = m_Logic->GetLevel())
+        if (Level* level = m_Logic->GetLevel()) {
             level->SpawnBall(m_Logic, -1, false);
+            Log("Level \"%s\": the ball waits for its serve\n", level->GetLevelName().c_str());
+        }
         ServeOrPrompt();
         return true;
     }
