@@ -394,7 +394,7 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
     const std::string state = AskStateUntil(*run, serve);
     ASSERT_NE(serve.end(), std::find(serve.begin(), serve.end(), state)) << state << CrashReports();
     // The check builds a level up to its ball waiting for the serve, and so does the game here.
-    ASSERT_TRUE(WaitHolding(*run, "the ball waits for its serve", mostKb, 60000)) << CrashReports();
+    ASSERT_TRUE(WaitHolding(*run, "The ball waits for its serve", mostKb, 60000)) << CrashReports();
     const long long peakKb = PeakResidentKb(run->GetPid());
     // In play the loop answers the stop at its next pass; what follows (the quit-time saves,
     // letting go of the budget's worth of pictures, sounds and Lua heap under the sanitizers)

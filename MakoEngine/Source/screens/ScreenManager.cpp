@@ -51,7 +51,14 @@ ScreenManager::ScreenManager()
     if (resources && resources->FindInfo("GlobalOverlay", true))
         m_GlobalOverlay->AcquireAndApplyResource("GlobalOverlay");
     gScreenManager = this;
-    CreateWindowsButtons();
+    try {
+        CreateWindowsButtons();
+    } catch (...) {
+        // A manager that could not be made is no instance: nothing may reach it afterwards.
+        gScreenManager = nullptr;
+        state->GetGlobals().SetNil("Screens");
+        throw;
+    }
 }
 
 ScreenManager::~ScreenManager()

@@ -54,7 +54,7 @@ bool WaitForSpawn::OnTimer(const Event& event)
         m_Logic->ForgetTimer(m_SpawnDelayTimer);
         if (Level* level = m_Logic->GetLevel()) {
             level->SpawnBall(m_Logic, -1, false);
-            Log("Level \"%s\": the ball waits for its serve\n", level->GetLevelName().c_str());
+            Log("The ball waits for its serve (level %s)\n", level->GetLevelName().c_str());
         }
         ServeOrPrompt();
         return true;
