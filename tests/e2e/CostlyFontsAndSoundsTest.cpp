@@ -245,9 +245,9 @@ struct WholePack
     const char* checkSays = ""; // what the level check says of the files the row makes
     // What neither says: the game held the row's pack files it loaded, and so must the check.
     const char* neitherSays = nullptr;
-    // The level check names what the game named as refused or skipped: over the splash and
-    // the played level alone, as the game starts and plays it, or over every level file of
-    // the pack where the refusals are the files' own as the splash runs them.
+    // The level check names what the game named as refused or skipped, both over one pack:
+    // the played level's file alone, or every level file (the check then builds them all, the
+    // played one with what the game holds when it plays it).
     bool checkNamesAsTheGame = false;
     bool checkEveryLevel = false;
     const char* checkOptions = ""; // what the row's configuration says, told the check
@@ -372,6 +372,10 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
     const WholePack& pack = GetParam();
     TempHome home;
     const std::string folder = GameFolderCopy(home.Path());
+    // A row compared over the played level gives the game and the check one pack: its level
+    // file alone, whose Lua heap both hold.
+    if (pack.checkNamesAsTheGame && !pack.checkEveryLevel)
+        KeepOnlyLevel(folder + "/Assets", pack.levelFile);
     pack.make(folder + "/Assets");
     WriteFile(GameConfigPath(), "LoadConfig {\n    memory_budget_mb = " +
                                     std::to_string(kBudgetMb) + ",\n" + pack.config + "}\n");
@@ -434,8 +438,6 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
     if (pack.checkNamesAsTheGame) {
         const std::string gameLog = ReadFile(GameLogPath());
         const std::multiset<std::string> named = RefusalsIn(gameLog);
-        if (!pack.checkEveryLevel)
-            KeepOnlyLevel(folder + "/Assets", pack.levelFile);
         const LevelCheckRun check =
             RunLevelCheck(home.Path(), folder + "/Assets",
                           "--budget " + std::to_string(kBudgetMb) + pack.checkOptions);
@@ -470,7 +472,8 @@ static void CheckShare(const WholePack& pack, int share)
         return; // a pack of a few files is checked whole, by the first share
     TempHome home;
     const std::string folder = GameFolderCopy(home.Path());
-    KeepOnlyLevel(folder + "/Assets", pack.levelFile);
+    if (!pack.checkEveryLevel)
+        KeepOnlyLevel(folder + "/Assets", pack.levelFile);
     gShare = share;
     gShares = pack.checkShares;
     pack.make(folder + "/Assets");
@@ -517,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& assets) {
                       ReplaceEach(assets, {".png", ".jpg", ".bmp"}, EncodePng(2048, 2048));
                   },
-                  "", kCheckShares, "the game lets go of what it does not use"},
+                  "", kCheckShares, "the game lets go of what it does not use", nullptr, true},
         WholePack{"EverySoundAtTheLongest", "GreatWall.lua",
                   [](const std::string& assets) {
                       ReplaceEach(assets, {".ogg", ".wav"}, SilentOgg({48000, 2, 179}));
@@ -535,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "", 1, "", nullptr, true},
         WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture, "", 1, "",
-                  "could not be loaded", true},
+                  "could not be loaded", true, true},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
                   "    use_3d_acceleration = false,\n", 1, "", nullptr, true, false, " --no-3d"},
         WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables, "",

@@ -225,7 +225,7 @@ void FrameRecorder::DrawImage(Image* image, ShaderType shader, const SDL_Rect* d
     d.node = image->GetSurfaceNode();
     d.pixelVersion = d.node ? d.node->pixelVersion : 0;
     d.alwaysChanged = !d.node;
-    d.image = d.node && !m_FullRedraw ? HoldPicture(d.node) : image;
+    d.image = d.node && !m_FullRedraw ? HoldPicture(d.node, image->IsStandIn()) : image;
     // The software renderer copies the source's size, the hardware one scales to dst's.
     d.bounds = MakeRect(d.dst.x, d.dst.y, std::max(d.dst.w, d.src.w), std::max(d.dst.h, d.src.h));
     Record(d, nullptr);
@@ -298,11 +298,11 @@ void FrameRecorder::DrawRect(const SDL_Rect* rect, const Color& color, bool fill
     Record(d, nullptr);
 }
 
-Image* FrameRecorder::HoldPicture(SurfaceNode* node)
+Image* FrameRecorder::HoldPicture(SurfaceNode* node, bool standIn)
 {
     HeldPicture& held = m_Held[node];
     if (!held.image)
-        held.image = Image::HoldSurfaceRecord(node);
+        held.image = Image::HoldSurfaceRecord(node, standIn);
     held.lastFrame = m_FrameNumber;
     return held.image.get();
 }

@@ -171,7 +171,7 @@ private:
     // Draws the call on the screen renderer; poly is the polygon of a polygon call.
     void Execute(const RecordedDraw& draw, const Poly* poly);
     // The image to draw a surface record's picture through: one held by the recorder.
-    Image* HoldPicture(SurfaceNode* node);
+    Image* HoldPicture(SurfaceNode* node, bool standIn);
     void ReleaseUnusedPictures();
     // Marks the calls that differ between the two frames in the region; false when it
     // stopped early because the region holds most of the screen (the choice is on).

@@ -114,6 +114,8 @@ Resource* MakeImageResource(SDL_Surface* surface, int flags, const LuaObject& me
     return image.release();
 }
 
+static_assert(IMAGE_FLAG_OPAQUE == IMAGE_OPAQUE && IMAGE_FLAG_STAND_IN == IMAGE_STAND_IN,
+              "the loader's flags are the image's");
 const ImageFactoryRegistrar gImageFactoryRegistrar(&MakeImageResource);
 
 } // namespace
@@ -210,13 +212,13 @@ Image* Image::CreateReference(Image* image)
     return new Image(*image);
 }
 
-std::unique_ptr<Image> Image::HoldSurfaceRecord(SurfaceNode* node)
+std::unique_ptr<Image> Image::HoldSurfaceRecord(SurfaceNode* node, bool standIn)
 {
     MAKO_ASSERT(node != 0);
     std::unique_ptr<Image> image(new Image());
     image->m_SurfaceNode = node;
     ++node->refCount;
-    image->m_Flags = IMAGE_REFERENCE;
+    image->m_Flags = IMAGE_REFERENCE | (standIn ? IMAGE_STAND_IN : 0);
     return image;
 }
 
@@ -619,6 +621,8 @@ void Image::RefreshHWSurface(bool deleteFirst)
 
 bool Image::TakeTextureToDraw()
 {
+    if (m_Flags & IMAGE_STAND_IN)
+        return false;
     SurfaceManager& manager = SurfaceManager::GetInstance();
     if (!m_SurfaceNode || !manager.HasTextureMaker() || m_SurfaceNode->GetD3DSurface())
         return true;

@@ -28,13 +28,14 @@ struct SurfaceNode;
 
 enum ImageFlags : std::uint32_t {
     IMAGE_OWNS_METADATA = 1,
-    IMAGE_REFERENCE = 2,       // the surface belongs to another image
-    IMAGE_HWSURFACE = 4,       // hardware surfaces: no longer supported
-    IMAGE_COMBINEDALPHA = 8,   // drawn with SHADERTYPE_BLENDCOMBINEDALPHA
-    IMAGE_SRCALPHA = 16,       // blank surfaces are made with the SDL source-alpha flag
-    IMAGE_OPAQUE = 32,         // drawn with SHADERTYPE_COPY, SDL alpha blending off
-    IMAGE_DIRECT_SURFACE = 64, // the SDL surface is held directly and never freed here
-    IMAGE_INHERITED_FLAGS = 60 // the bits passed on to images made from another
+    IMAGE_REFERENCE = 2,        // the surface belongs to another image
+    IMAGE_HWSURFACE = 4,        // hardware surfaces: no longer supported
+    IMAGE_COMBINEDALPHA = 8,    // drawn with SHADERTYPE_BLENDCOMBINEDALPHA
+    IMAGE_SRCALPHA = 16,        // blank surfaces are made with the SDL source-alpha flag
+    IMAGE_OPAQUE = 32,          // drawn with SHADERTYPE_COPY, SDL alpha blending off
+    IMAGE_DIRECT_SURFACE = 64,  // the SDL surface is held directly and never freed here
+    IMAGE_STAND_IN = 128,       // a wholly transparent stand-in for a picture that failed
+    IMAGE_INHERITED_FLAGS = 188 // the bits passed on to images made from another
 };
 
 class Image : public Resource
@@ -70,9 +71,11 @@ public:
     // A new reference to image (the caller owns it).
     static Image* CreateReference(Image* image);
     // A bare image over a surface record, holding one reference to it: no frames,
-    // metadata, name or source. It draws the record's pixels as any image over it would,
-    // and keeps them alive after the image that drew them is gone.
-    static std::unique_ptr<Image> HoldSurfaceRecord(SurfaceNode* node);
+    // metadata, name or source (a stand-in's record stays a stand-in). It draws the record's
+    // pixels as any image over it would, and keeps them alive after the image that drew
+    // them is gone.
+    static std::unique_ptr<Image> HoldSurfaceRecord(SurfaceNode* node, bool standIn = false);
+    bool IsStandIn() const { return (m_Flags & IMAGE_STAND_IN) != 0; }
     // Puts a new reference to image at the front of the list and returns its position.
     static std::list<Image*>::iterator PushImageReference(std::list<Image*>& images, Image* image);
 
@@ -151,6 +154,7 @@ public:
     // named once, and the picture is not drawn (false). True when no texture is made here (a
     // picture outside the surface manager, or no maker): the caller draws it its own way.
     // The hardware backend's renderer and the level check's, which counts what it would hold.
+    // A stand-in (IMAGE_STAND_IN) shows nothing: it takes no texture and is not drawn.
     bool TakeTextureToDraw();
 
     // Applies the metadata's colorKey, numFrames/width/height/gap_y, combinedAlpha and

@@ -145,7 +145,7 @@ bool SDLImageLoader::MakeStandIn(ResourceInfo& info, int width, int height,
         return false;
     SDL_FillRect(surface, nullptr, 0);
     try {
-        info.SetResource(GetImageFactory()(surface, 0, metadata, info.Name()));
+        info.SetResource(GetImageFactory()(surface, IMAGE_FLAG_STAND_IN, metadata, info.Name()));
     } catch (const std::exception& error) {
         SDL_FreeSurface(surface);
         if (!ObjectBoundary::IsDataError(error))
