@@ -243,10 +243,11 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
     std::vector<std::unique_ptr<Screen>> screens = MakeTheGamesScreens();
     // The screen manager the check made holds the screens, as the game's does: each level is
     // played on the game's own game screen, switched to as the game switches to it.
-    if (screenManager)
+    if (screenManager) {
         for (std::unique_ptr<Screen>& screen : screens)
             screenManager->AddScreen(screen.release());
-    screens.clear();
+        screens.clear();
+    }
     LoadSources(sources);
     CacheAsTheSplash();
     // A file's levels one after the other: each built as the game builds it, in a session

@@ -218,7 +218,7 @@ std::unique_ptr<Image> Image::HoldSurfaceRecord(SurfaceNode* node, bool standIn)
     std::unique_ptr<Image> image(new Image());
     image->m_SurfaceNode = node;
     ++node->refCount;
-    image->m_Flags = IMAGE_REFERENCE | (standIn ? IMAGE_STAND_IN : 0);
+    image->m_Flags = IMAGE_REFERENCE | (standIn ? std::uint32_t(IMAGE_STAND_IN) : 0u);
     return image;
 }
 
