@@ -525,7 +525,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& assets) {
                       ReplaceEach(assets, {".ogg", ".wav"}, SilentOgg({48000, 2, 179}));
                   },
-                  "", kCheckShares},
+                  "", kCheckShares, "", nullptr, true},
         WholePack{"BricksAtTheLargestScale", "Scaled.lua",
                   [](const std::string& assets) {
                       std::string bricks;

@@ -7,6 +7,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,6 +65,14 @@ double ThreadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The thread's processor time in user mode: the script's own work.
+double ThreadUserSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) * 1e-6;
 }
 
 // The looks that read the processor clock without being woken while the timer is armed
@@ -169,10 +178,9 @@ ScriptBudget::ScriptBudget(lua_State* L, const ScriptLimits& limits)
     : m_L(L), m_Outer(s_Innermost), m_Limits(limits)
 {
     s_BudgetHook.store(&ScriptBudget::Hook);
-    m_Deadline = ThreadSeconds() + limits.seconds;
-    if (m_Outer) {
-        m_Deadline = std::min(m_Deadline, m_Outer->m_Deadline);
-    } else {
+    m_UserStart = ThreadUserSeconds();
+    m_Deadline = ThreadSeconds() + SecondsLeft();
+    if (!m_Outer) {
         InstallWakeHandler();
         MakeTimer();
     }
@@ -215,9 +223,13 @@ ScriptBudget::~ScriptBudget()
     lua_setallocf(m_L, m_PreviousAlloc, m_PreviousAllocData);
 }
 
-bool ScriptBudget::IsOutOfTime() const
+double ScriptBudget::SecondsLeft() const
 {
-    return ThreadSeconds() >= m_Deadline;
+    const double now = ThreadUserSeconds();
+    double left = m_Limits.seconds - (now - m_UserStart);
+    for (const ScriptBudget* outer = m_Outer; outer; outer = outer->m_Outer)
+        left = std::min(left, outer->m_Limits.seconds - (now - outer->m_UserStart));
+    return left;
 }
 
 void ScriptBudget::Hook(lua_State* L, lua_Debug*)
@@ -243,6 +255,10 @@ void ScriptBudget::Hook(lua_State* L, lua_Debug*)
         budget->Spend("did not finish within " + std::to_string(budget->m_Limits.instructions) +
                       " instructions");
     } else if (woken) {
+        // Woken by the clock before the user time is spent (the kernel's share): the timer
+        // is set again for what is left.
+        budget->m_Deadline = ThreadSeconds() + budget->SecondsLeft();
+        ArmTimer(budget->m_Deadline);
         lua_sethook(L, &ScriptBudget::Hook, LUA_MASKCOUNT, budget->m_Step);
     }
     if (budget->m_Spent)

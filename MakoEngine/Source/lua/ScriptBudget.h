@@ -7,8 +7,10 @@
 //   however soon it is freed: making and copying values is work, not only keeping them),
 // - would grow the state by more than the given bytes over what it held when the budget
 //   began (that allocation is refused),
-// - has used the given processor time of its thread (this bounds work that neither counts
-//   as instructions nor allocates, such as comparing or re-making long strings), or
+// - has used the given processor time of its thread in user mode (this bounds work that
+//   neither counts as instructions nor allocates, such as comparing or re-making long
+//   strings; the kernel's time for the pages a script fills, which a machine short of memory
+//   stretches, is bounded by the allocations), or
 // - when a stop of the program is asked for (StopSignal).
 // The processor time and a stop are answered at the script's next instruction: a timer of
 // the thread's processor clock and the stop signal's handler wake the budget through a
@@ -69,8 +71,10 @@ private:
     static void* Allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize);
     // Marks the budget spent for the reason (the first reason stays).
     void Spend(const std::string& reason);
-    // Whether the thread has used the processor time this budget allows.
-    bool IsOutOfTime() const;
+    // The thread's user time left to this budget and those it nests in, in seconds.
+    double SecondsLeft() const;
+    // Whether the thread has used the user time this budget allows.
+    bool IsOutOfTime() const { return SecondsLeft() <= 0; }
 
     lua_State* m_L;
     ScriptBudget* m_Outer;
@@ -80,7 +84,10 @@ private:
     int m_PreviousMask;
     int m_PreviousCount;
     ScriptLimits m_Limits;
-    double m_Deadline; // the thread's processor clock, in seconds, when the time is spent
+    double m_UserStart; // the thread's user time, in seconds, when the budget began
+    // The thread's processor clock, in seconds, at which the timer wakes the budget: no
+    // earlier than its user time could be spent (user time never runs ahead of the clock).
+    double m_Deadline;
     int m_Step;
     int m_Looks = 0;
     long long m_Ran = 0;
