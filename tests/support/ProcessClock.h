@@ -3,7 +3,13 @@
 // it: processor time measures the work a process did (a stop answered, a picture decoded);
 // a span of the wall clock less the time the thread waited for a processor (the kernel's run
 // delay) measures a rule about the wall clock itself (a wait for another copy, a budget of
-// sleeps) with the machine's load taken out. The wall clock alone is read nowhere else.
+// sleeps) with the machine's load taken out. Not every check of the tests reads them: the wall
+// clock alone is also read as the bound of a few rules (a crashed child gone within 5 s in
+// tests/platform/crashrpt/CrashSweepTest.cpp, the console answering within 2 s while a song
+// plays in tests/e2e/HostileSongTest.cpp, SIGTERM answered within a second in
+// tests/e2e/HostilePictureTest.cpp), as the limit of a wait that only catches a hang
+// (tests/e2e/ProgramRun.cpp, tests/e2e/XvfbServer.cpp, the key presses of
+// tests/e2e/DisplaySmokeTest.cpp), and to print how long a sweep took.
 #include <functional>
 
 namespace bbtest {
