@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 static_assert(PackArchive::kDeepestFolder == PhysFSManager::MAX_FOLDER_DEPTH,
@@ -189,11 +190,35 @@ int Depth(const unsigned char* name, std::size_t length)
         std::count_if(name, name + length, [](unsigned char c) { return c == '/' || c == '\\'; }));
 }
 
+// Counts the files and folders of a directory as PhysFS's mount makes them: each entry, and
+// each folder its name passes through, once however many names pass through it.
+class Paths
+{
+public:
+    // Adds the entry's name and the folders it passes through; false past kMostEntries.
+    bool Add(const unsigned char* name, std::size_t length)
+    {
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the path so far
+        for (std::size_t i = 0; i < length; ++i) {
+            if ((name[i] == '/' || name[i] == '\\') && i > 0)
+                m_Seen.insert(hash);
+            hash = (hash ^ name[i]) * 1099511628211ull;
+        }
+        if (name[length - 1] != '/')
+            m_Seen.insert(hash);
+        return m_Seen.size() <= kMostEntries;
+    }
+
+private:
+    std::unordered_set<std::uint64_t> m_Seen;
+};
+
 void ReadDirectory(Bytes& bytes, const End& end, Directory& directory)
 {
     if (end.entries > kMostEntries)
         Refuse(boost::format("its directory lists %1% entries, more than the %2% a pack may hold") %
                end.entries % kMostEntries);
+    Paths paths;
     std::uint64_t offset = end.directory;
     for (std::uint64_t entry = 0; entry < end.entries; ++entry) {
         if (entry % kEntriesPerLook == 0 && StopSignal::IsRequested())
@@ -226,6 +251,10 @@ void ReadDirectory(Bytes& bytes, const End& end, Directory& directory)
             Refuse(boost::format("its entry %1% lies %2% folders deep, more than the %3% a "
                                  "pack may nest") %
                    Quoted(name, length) % depth % kDeepestFolder);
+        if (!paths.Add(name, length))
+            Refuse(boost::format("its entries and the folders they lie in come to more than the "
+                                 "%1% files and folders a pack may hold") %
+                   kMostEntries);
         directory.deepest = std::max(directory.deepest, depth);
         offset += kEntrySize + length + rest;
     }

@@ -7,16 +7,18 @@
 // locator and record when present, then as many central directory entries as the record
 // counts, from where it says they start) and holds what they list to the bounds below. They
 // are well above what the game's own pack holds (661 entries, names of at most 52 bytes and
-// 21 KB in all, 2 folders deep); within them the mount's folders take at most 32 times the
-// names' 1 MiB. The reader keeps nothing: each entry's header is read, its name counted and
-// the rest skipped, a few kilobytes at a time, so what even a refused archive costs is
-// bounded by the bounds, not by its size. The stop signal is looked at as it reads.
+// 21 KB in all, 2 folders deep); within them the mount holds at most 10000 files and folders
+// of at most 1 KB names each. The reader keeps no name, only a number for each path: each
+// entry's header is read, its name counted and the rest skipped, a few kilobytes at a time, so
+// what even a refused archive costs is bounded by the bounds, not by its size. The stop signal
+// is looked at as it reads.
 #include <cstdint>
 #include <string>
 
 namespace PackArchive {
 
-// The most entries (files and folders) an archive may list.
+// The most entries (files and folders) an archive may list, and the most files and folders
+// its names make together (a folder a name passes through counts once, listed or not).
 constexpr std::uint64_t kMostEntries = 10000;
 // The longest name of one entry, in bytes (the folders it lies in included).
 constexpr std::uint32_t kLongestName = 1024;
