@@ -259,6 +259,11 @@ struct UnusableArchive
     const char* says;                         // what is wrong, as the sentence says it
 };
 
+void PrintTo(const UnusableArchive& archive, std::ostream* out)
+{
+    *out << archive.kind;
+}
+
 // What the game, refused at its start, may hold and spend (under the sanitizers).
 const long long kRefusalPeakKb = 400 * 1024;
 const long long kRefusalMs = 4000;
