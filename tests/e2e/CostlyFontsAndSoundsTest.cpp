@@ -219,10 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CostlyPack{"UnitsPerEm560", {}, UnitsPerEm<560>}),
     [](const ::testing::TestParamInfo<CostlyPack>& info) { return std::string(info.param.kind); });
 
-// The pack's archive with a directory past what a pack may list (names thousands of folders
-// deep, a hundred thousand entries), cut short, or missing: the start ends in one sentence
-// naming the archive and what is wrong, exit 1, no crash report, within a peak and a
-// processor time of the start's own; the level check says the same of the archive.
+// An archive past what a pack may list, cut short or missing: one sentence naming it, exit 1,
+// no crash report, the start's own peak and processor time; the level check says the same.
 namespace {
 
 // An archive of empty stored entries of these names (with a zip64 end past 65535 of them).
