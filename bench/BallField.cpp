@@ -10,6 +10,7 @@
 #include "lua/MakoLuaState.h"
 #include "scene/ParticleManager.h"
 #include "support/BenchGame.h"
+#include "support/Figure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,6 +95,18 @@ public:
     }
 };
 
+// One tick of the heap (never inlined, so that run_benchmarks counts the instructions of the
+// heap's ticks alone: valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect=*HeapTimedTick*, bench/RunAll.cmake). A contact of two balls that pass
+// through each other pushes nothing, and the world leaves it out of the snapping of neighbouring
+// contacts' normals, whose cost is the square of the contacts listed on a geometry: run_benchmarks
+// holds these ticks to kHeapTickInstructions (RunAll.cmake), which a world that listed them too
+// passes many times over.
+[[gnu::noinline]] void HeapTimedTick(Heap& heap)
+{
+    heap.Tick();
+}
+
 void BM_BallHeapTick(benchmark::State& bench)
 {
     benchgame::OpenGame();
@@ -101,10 +114,14 @@ void BM_BallHeapTick(benchmark::State& bench)
     Heap heap(int(bench.range(0)));
     Ball::SetLowEffects(false);
     for (auto _ : bench)
-        heap.Tick();
+        HeapTimedTick(heap);
     bench.counters["ticks/s"] =
         benchmark::Counter(double(bench.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BallHeapTick)->Arg(64)->Iterations(200)->Unit(benchmark::kMicrosecond);
+// 200 ticks, or as many as BB_BENCH_PASSES gives (fewer under a profiler).
+BENCHMARK(BM_BallHeapTick)
+    ->Arg(64)
+    ->Iterations(benchfigure::Passes(200))
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,7 +3,8 @@
 // in 180 KB of Ogg Vorbis, a WAV whose rate makes a small file last a day): the game
 // starts, plays a level that uses the files, names each once, holds less than 400 MB and
 // quits with exit 0 without a crash report; a SIGTERM while the pack loads is answered
-// within a second. A pack of which no font can be used ends the start in one sentence.
+// within a second. A pack of which no font can be used, or whose archive cannot be mounted,
+// ends the start in one sentence.
 #include "e2e/ProgramRun.h"
 #include "support/CostlyFiles.h"
 #include "support/HostilePictures.h"
@@ -217,6 +218,125 @@ INSTANTIATE_TEST_SUITE_P(
                       CostlyPack{"UnitsPerEm512", {}, UnitsPerEm<512>},
                       CostlyPack{"UnitsPerEm560", {}, UnitsPerEm<560>}),
     [](const ::testing::TestParamInfo<CostlyPack>& info) { return std::string(info.param.kind); });
+
+// An archive past what a pack may list, cut short or missing: one sentence naming it, exit 1,
+// no crash report, the start's own peak and processor time; the level check says the same.
+namespace {
+
+// An archive of empty stored entries of these names (with a zip64 end past 65535 of them).
+std::string ZipOfNames(const std::vector<std::string>& names)
+{
+    std::string local, central, end;
+    auto put = [](std::string& to, unsigned long long value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            to += char(i < 8 ? value >> (8 * i) & 0xFF : 0);
+    };
+    for (const std::string& name : names) {
+        put(central, 0x02014b50, 4), put(central, 0x031e, 2), put(central, 10, 2);
+        put(central, 0, 20), put(central, name.size(), 2), put(central, 0, 12);
+        put(central, local.size(), 4), central += name;
+        put(local, 0x04034b50, 4), put(local, 10, 2), put(local, 0, 20);
+        put(local, name.size(), 2), put(local, 0, 2), local += name;
+    }
+    const unsigned long long count = names.size() > 0xFFFF ? 0xFFFF : names.size();
+    if (count < names.size()) {
+        put(end, 0x06064b50, 4), put(end, 44, 8), put(end, 45, 2), put(end, 45, 2);
+        put(end, 0, 8), put(end, names.size(), 8), put(end, names.size(), 8);
+        put(end, central.size(), 8), put(end, local.size(), 8), put(end, 0x07064b50, 4);
+        put(end, 0, 4), put(end, local.size() + central.size(), 8), put(end, 1, 4);
+    }
+    put(end, 0x06054b50, 4), put(end, 0, 4), put(end, count, 2), put(end, count, 2);
+    put(end, central.size(), 4), put(end, local.size(), 4), put(end, 0, 2);
+    return local + central + end;
+}
+
+struct UnusableArchive
+{
+    const char* kind;
+    void (*make)(const std::string& archive); // changes the game's archive
+    const char* says;                         // what is wrong, as the sentence says it
+};
+
+void PrintTo(const UnusableArchive& archive, std::ostream* out)
+{
+    *out << archive.kind;
+}
+
+// What the game, refused at its start, may hold and spend (under the sanitizers).
+const long long kRefusalPeakKb = 400 * 1024;
+const long long kRefusalMs = 4000;
+
+class UnusableArchives : public ::testing::TestWithParam<UnusableArchive>
+{
+};
+
+} // namespace
+
+TEST_P(UnusableArchives, TheGameAndTheCheckSayItInOneSentence)
+{
+    TempHome home;
+    const std::string folder = GameFolderCopy(home.Path());
+    ASSERT_TRUE(PackGameFolder(folder));
+    GetParam().make(folder + "/bumperlux.fun");
+    ProgramRun run({"--keepcwd", "--console"}, folder);
+    const std::string sentence = "Could not mount the resource package \"bumperlux.fun\": ";
+    // The game is ended where an unbounded mount would take more.
+    while (!run.WaitForErrorLine(sentence, 100) && run.IsRunning())
+        if (run.PeakKb() > kRefusalPeakKb || run.ProcessorMs() > kRefusalMs)
+            run.Signal(SIGKILL);
+    EXPECT_EQ(1, run.Wait(60000)) << run.Errors();
+    std::printf("%s: peak resident %lld MB, %lld ms of processor time\n", GetParam().kind,
+                run.PeakKb() / 1024, run.ProcessorMs());
+    EXPECT_LE(run.PeakKb(), kRefusalPeakKb);
+    EXPECT_LE(run.ProcessorMs(), kRefusalMs);
+    EXPECT_EQ("", CrashReports());
+    const std::string errors = run.Errors();
+    const std::size_t at = errors.find(sentence), from = at + sentence.size();
+    ASSERT_NE(std::string::npos, at) << errors;
+    EXPECT_EQ(at, errors.rfind(sentence)) << errors;
+    const std::string what = errors.substr(from, errors.find('\n', at) - from);
+    EXPECT_EQ(0u, what.find(GetParam().says)) << what;
+    EXPECT_EQ('.', what.back()) << what;
+    const LevelCheckRun check = RunLevelCheck(home.Path(), folder + "/bumperlux.fun");
+    EXPECT_GT(check.status, 0) << check.errors;
+    EXPECT_NE(std::string::npos, check.errors.find("/bumperlux.fun\": " + what + "\n"))
+        << check.errors;
+}
+
+// Three names of the longest a zip holds, each a path through 32766 folders.
+void DeepNames(const std::string& archive)
+{
+    std::vector<std::string> names;
+    for (const char* top : {"a", "b", "c"})
+        for (names.emplace_back(top); names.back().size() < 0xFFFF - 1;)
+            names.back() += "/d";
+    WriteFile(archive, ZipOfNames(names));
+}
+
+void ManyEntries(const std::string& archive)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 100000; ++i)
+        names.push_back("e/" + std::to_string(i));
+    WriteFile(archive, ZipOfNames(names));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, UnusableArchives,
+    ::testing::Values(
+        UnusableArchive{"NamesDeepInFolders", DeepNames,
+                        "its entry 1 has a name of 65535 bytes, more than the "},
+        UnusableArchive{"ManyEntries", ManyEntries, "its directory lists 100000 entries, more "},
+        UnusableArchive{"CutShort",
+                        [](const std::string& archive) {
+                            WriteFile(archive, ReadFile(archive).substr(0, 1 << 20));
+                        },
+                        "it is damaged or cut short: "},
+        UnusableArchive{"Missing", [](const std::string& archive) { fs::remove(archive); },
+                        "it does not exist"}),
+    [](const ::testing::TestParamInfo<UnusableArchive>& info) {
+        return std::string(info.param.kind);
+    });
 
 // The pack as a whole at its bounds, each file within its own: every picture at the most
 // pixels a picture may have, every sound at the longest a sound decoded whole may last, a

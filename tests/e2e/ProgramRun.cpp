@@ -1,6 +1,7 @@
 #include "e2e/ProgramRun.h"
 
 #include "support/ProcessClock.h"
+#include "support/ResidentMemory.h"
 #include "support/TempHome.h"
 
 #include <fcntl.h>
@@ -196,6 +197,7 @@ int ProgramRun::Wait(int timeoutMs)
     }
     m_EndProcessorMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL +
                        (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    m_EndPeakKb = usage.ru_maxrss;
     m_Pid = -1;
     if (m_PidFd >= 0)
         close(m_PidFd);
@@ -206,6 +208,11 @@ int ProgramRun::Wait(int timeoutMs)
 long long ProgramRun::ProcessorMs() const
 {
     return m_Pid > 0 ? bbtest::ProcessorMs(m_Pid) : m_EndProcessorMs;
+}
+
+long long ProgramRun::PeakKb() const
+{
+    return m_Pid > 0 ? PeakResidentKb(m_Pid) : m_EndPeakKb;
 }
 
 long long ProgramRun::RunDelayMs() const

@@ -64,6 +64,8 @@ public:
     // is work the first measures; a wait, the wall clock less the second.
     long long ProcessorMs() const;
     long long RunDelayMs() const;
+    // The program's peak resident memory in kB: read while it runs (VmHWM), else as it ended.
+    long long PeakKb() const;
     // How many files the program has open (entries of /proc/<pid>/fd); -1 when unknown.
     int CountOpenFiles() const;
 
@@ -76,6 +78,7 @@ private:
     int m_Input = -1;
     long long m_EndProcessorMs = -1;
     long long m_EndRunDelayMs = 0;
+    long long m_EndPeakKb = -1;
     std::string m_OutPath;
     std::string m_ErrPath;
 

@@ -1,6 +1,7 @@
 #include "ResourceTestSupport.h"
 
 #include "core/Exception.h"
+#include "core/PackUnusable.h"
 #include "lua/MakoLuaState.h"
 #include "lua/ScriptSource.h"
 #include "resources/ImageFactory.h"
@@ -219,14 +220,14 @@ TEST_F(ScannerTest, PackageScanAppliesMetadataSkipsMarkedFoldersAndWarnsOnDuplic
 
 TEST_F(ScannerTest, PackagesThatCannotBeMountedAreNamedAtOnce)
 {
+    // What no archive of the game holds is the install's fault, said in one sentence.
     WriteFile(Dir("broken.fun"), "this is no zip archive");
-    std::string message =
-        BB_EXCEPTION_MESSAGE(PhysFSResourceScanner(Dir("broken.fun")), ResourceLoadError);
-    EXPECT_EQ(0u, message.find("Could not mount resource package: \"" + Dir("broken.fun") +
-                               "\"\nerror = "))
-        << message;
-    message = BB_EXCEPTION_MESSAGE(PhysFSResourceScanner(Dir("missing.fun")), ResourceLoadError);
-    EXPECT_NE(std::string::npos, message.find(Dir("missing.fun"))) << message;
+    EXPECT_EQ("Could not mount the resource package \"" + Dir("broken.fun") +
+                  "\": it is damaged or cut short: no zip end-of-directory record closes it.",
+              BB_EXCEPTION_MESSAGE(PhysFSResourceScanner(Dir("broken.fun")), PackUnusable));
+    EXPECT_EQ("Could not mount the resource package \"" + Dir("missing.fun") +
+                  "\": it does not exist.",
+              BB_EXCEPTION_MESSAGE(PhysFSResourceScanner(Dir("missing.fun")), PackUnusable));
 
     // The failed scanners left nothing behind: a good package still mounts and scans.
     WriteFile(Dir("good/x.png"), "x");

@@ -113,10 +113,6 @@ int main(int argc, char** argv)
         PrintUsage(stderr);
         return 2;
     }
-    if (!std::filesystem::exists(pack)) {
-        std::fprintf(stderr, "levelcheck: no asset pack at \"%s\"\n", pack.c_str());
-        return 2;
-    }
     const std::string packPath = std::filesystem::absolute(pack).string();
     if (!sheetPath.empty())
         sheetPath = std::filesystem::absolute(sheetPath).string();
@@ -142,7 +138,8 @@ int main(int argc, char** argv)
     }
 
     // The check listens from the start: what the game says as it opens the pack (its
-    // metadata, pictures) is part of the report.
+    // metadata, pictures) is part of the report. A pack the game cannot mount (missing,
+    // damaged, its archive past what a pack may list) is said in the game's sentence.
     levelcheck::LevelCheck check;
     std::vector<levelcheck::LevelSource> sources;
     try {

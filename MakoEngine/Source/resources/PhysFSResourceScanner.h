@@ -10,8 +10,11 @@
 class PhysFSResourceScanner : public ResourceScanner
 {
 public:
-    // Mounts path in front of the paths mounted before. A path that cannot be mounted (a
-    // missing or damaged package) throws ResourceLoadError naming it.
+    // Mounts path in front of the paths mounted before. An archive is read first and mounted
+    // only within the bounds of resources/PackArchive. A path that cannot be mounted (missing,
+    // damaged, past those bounds) is the install's fault, not the program's: PackUnusable,
+    // one sentence naming the path and what is wrong ("Could not mount the resource package
+    // "<path>": <what>."). A stop asked for while the archive is read raises Exception.
     explicit PhysFSResourceScanner(const std::string& path);
     ~PhysFSResourceScanner() override;
 
