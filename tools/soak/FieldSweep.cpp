@@ -959,7 +959,7 @@ int SweepCombinations(FILE* report, const Options& options)
 // Levels, on the combination level, that could hold a game for ever if the end of a game were
 // judged stretch by stretch: a brick that must break but heals faster than any ball can
 // damage it and grows back once broken, a thousand bricks that must break laid out past the
-// walls, the slowest balls pulled into a corner.
+// walls (the most a level may hold, and all of them), the slowest balls pulled into a corner.
 const Edge kBoundCases[] = {
     {"a necessary brick that heals and regrows",
      "L.compiledBricks = { } for i = 0, 29 do table.insert(L.compiledBricks, { resource = "
@@ -967,8 +967,8 @@ const Edge kBoundCases[] = {
      "table.insert(L.compiledBricks, { resource = 'RedBrick', position = { 10, 10 }, "
      "necessary = true, strength = 30, heals = 1, regenerates = 1 })"},
     {"1,000 bricks past column 19",
-     "for i = 0, 999 do table.insert(L.compiledBricks, { resource = 'RedBrick', "
-     "position = { 20 + i % 40, 2 + math.floor(i / 40) } }) end"},
+     "L.compiledBricks = { } for i = 0, 999 do table.insert(L.compiledBricks, { resource = "
+     "'RedBrick', position = { 20 + i % 40, 2 + math.floor(i / 40) } }) end"},
     {"least speeds, top well at the corner",
      "L.minBallSpeed = 50 L.maxBallSpeed = 50 L.maxBallOrdinarySpeed = 50 "
      "L.gravity = { strength = -100000, center = { 16, 36 }, decreaseWith = 0 }"},

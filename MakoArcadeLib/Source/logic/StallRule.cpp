@@ -41,6 +41,7 @@ double StallRule::GetTurn() const
 
 void StallRule::Update(ArcadeGameLogic* logic)
 {
+    m_JustTook = false;
     const PlayProgress now = PlayProgress::Measure(logic);
     if (!m_Started) {
         m_Started = true;
@@ -134,6 +135,7 @@ int StallRule::LetGo(ArcadeGameLogic* logic)
 void StallRule::TakeBalls(ArcadeGameLogic* logic, bool level)
 {
     ++m_Takings;
+    m_JustTook = true;
     m_EndedGame = level || logic->GetBallsLeft() < 1;
     logic->GetBalls().KillAll();
     logic->GetBallSpawnAnimations().KillAll();

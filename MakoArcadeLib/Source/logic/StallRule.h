@@ -103,6 +103,9 @@ public:
     bool EndedGame() const { return m_EndedGame; }
     // Whether the rule is taking the balls just now (the level's goals name the loss by it).
     bool IsTaking() const { return m_Taking; }
+    // Whether the rule took the balls since the last pass of play (the serve that follows
+    // says why on the marquee).
+    bool JustTook() const { return m_JustTook; }
 
     // The most steps a level can take from `start`, its measure at its first pass of play.
     static long long MostSteps(const PlayProgress& start);
@@ -135,6 +138,7 @@ private:
     // Whether the rule took the balls and no step toward the level's end came since.
     bool m_TakenWithoutStep = false;
     bool m_Taking = false;
+    bool m_JustTook = false;
     bool m_EndedGame = false;
     int m_BricksGone = 0;
     int m_Takings = 0;
