@@ -1077,10 +1077,12 @@ int SweepFair(FILE* report, const Options& options)
     }
     std::fprintf(report,
                  "\nfieldsweep: %d won, %d lost, %d unended; the rule took the balls %d "
-                 "time(s); the longest stretch toward astray %d passes (%s), margin %.2f; the "
-                 "longest run without a step %d passes (%s), margin %.2f\n",
+                 "time(s); the longest stretch toward astray %d passes (%s), margin %.2f to "
+                 "astray, %.2f to a taking; the longest run without a step %d passes (%s), "
+                 "margin %.2f\n",
                  totals[0], totals[1], totals[2], takings, still, stillAt.c_str(),
-                 still > 0 ? double(astray) / still : 0.0, noStep, noStepAt.c_str(),
+                 still > 0 ? double(astray) / still : 0.0,
+                 still > 0 ? double(StallRule::kEndPasses) / still : 0.0, noStep, noStepAt.c_str(),
                  noStep > 0 ? double(granted) / noStep : 0.0);
     for (const std::string& fault : faults)
         std::fprintf(report, "  %s\n", fault.c_str());
