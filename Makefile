@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
 .PHONY: all deps run build test test-build bench check-levels fuzz soak soak-build soak-programs faults \
-        clean fuzz-quick soak-quick field-sweep field-combinations
+        clean fuzz-quick soak-quick field-sweep field-combinations field-fair
 
 all: build
 
@@ -113,6 +113,18 @@ field-combinations: soak-programs
 	cd build-soak && BB_TEST_ASSET_PACK=$(CURDIR)/build-soak/SoakPack \
 	      ./tools/soak/fieldsweep --combinations $(FIELD_DRAWN) --draw $(FIELD_DRAW_SEED) \
 	      --seeds $(FIELD_SEEDS)
+
+# The written levels played by the autoplay made precise and as it is (tools/soak/FieldSweep.cpp,
+# --fair) with the seeds FIELD_FAIR_SEEDS, in the soak build: no game left unended, no ball
+# taken by the stall rule; prints the longest stretches against the rule's thresholds.
+FIELD_FAIR_SEEDS ?= 1-3
+field-fair: soak-programs
+	cmake -DASSETGEN=$(CURDIR)/build-soak/tools/assetgen/assetgen \
+	      -DASSETS_DIR=$(CURDIR)/build-soak/SoakPack -P cmake/AssetPack.cmake
+	cd build-soak && BB_TEST_ASSET_PACK=$(CURDIR)/build-soak/SoakPack \
+	      ./tools/soak/fieldsweep --fair precise --seeds $(FIELD_FAIR_SEEDS) && \
+	      BB_TEST_ASSET_PACK=$(CURDIR)/build-soak/SoakPack \
+	      ./tools/soak/fieldsweep --fair noise --seeds $(FIELD_FAIR_SEEDS)
 
 # The short runs CI makes from the test build (make test), which needs no build of its own:
 # each fuzz target for FUZZ_QUICK_SECONDS with a fixed seed (clang only), and the soak for

@@ -169,8 +169,8 @@ TEST_F(StallSweepTest, APullThatHoldsTheBallAgainstMetalLetsGo)
 }
 
 // The rule's three promises to the player, each seen in a game of its own: a ball resting on
-// the paddle is play (the rule counts no pass), a level that comes nearer its end lets its
-// astray balls go, and an astray ball leaves the paddle as any ball does, so a stroke the
+// the paddle waits for the player (the rule counts no pass), a level that comes nearer its end lets
+// its astray balls go, and an astray ball leaves the paddle as any ball does, so a stroke the
 // player aims is never turned.
 class StallRuleGame : public StallSweepTest
 {
@@ -200,7 +200,7 @@ protected:
     }
 };
 
-TEST_F(StallRuleGame, ABallRestingOnThePaddleIsPlayForTheStallRule)
+TEST_F(StallRuleGame, ABallRestingOnThePaddleIsNoPassOfPlayForTheStallRule)
 {
     StartRows(3);
     Ball* ball = Serve();
@@ -210,12 +210,14 @@ TEST_F(StallRuleGame, ABallRestingOnThePaddleIsPlayForTheStallRule)
     // longer than the rule waits.
     ball->AttachToPaddle(logic->GetPaddles().front(), false);
     ball->PlaceOnPaddle();
+    passes.Step();
+    const int still = logic->GetStallRule().GetStillPasses();
     for (int n = 0; n < StallRule::kStillPasses + 100; ++n) {
         passes.Step();
         ASSERT_EQ(logic->GetPaddles().front(), ball->GetPaddle()) << "pass " << n;
     }
     ASSERT_EQ("Playing", State());
-    EXPECT_EQ(0, logic->GetStallRule().GetStillPasses());
+    EXPECT_EQ(still, logic->GetStallRule().GetStillPasses());
     EXPECT_EQ(0.0, ball->GetAstray());
 }
 

@@ -127,7 +127,7 @@ void AutoPlayer::WatchProgress(ArcadeGameLogic* logic)
 
 std::optional<StrokeAim> AutoPlayer::Aim(ArcadeGameLogic* logic, Paddle* paddle, Ball* ball)
 {
-    if (m_SinceProgress < kRestlessPasses)
+    if (!m_Precise && m_SinceProgress < kRestlessPasses)
         return std::nullopt;
     const bool serve = ball->GetPaddle() == paddle;
     std::optional<double>& last = serve ? m_ServeAim : m_StrokeAim;

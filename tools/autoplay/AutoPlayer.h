@@ -16,6 +16,9 @@
 // straight way to a brick that must still break, on a face that breaks it, it aims there
 // (StrokeAim): a ball on its way in by where it meets the paddle, a ball the paddle holds by
 // where the paddle serves it from. Play moving on again calms it.
+//
+// A precise player (SetPrecise) aims so at every stroke and serve from the first pass, where
+// the field shows a way; where it shows none it plays as the ordinary player does.
 #include "PlayProgress.h"
 #include "StrokeAim.h"
 
@@ -39,7 +42,14 @@ public:
     // One pass of input. A player that does not move the paddle still serves.
     void PlayOnePass(ArcadeGameLogic* logic, bool movePaddle = true);
     // Forgets the pass counts and the ball's last place, for a new game.
-    void Reset() { *this = AutoPlayer(); }
+    void Reset()
+    {
+        const bool precise = m_Precise;
+        *this = AutoPlayer();
+        m_Precise = precise;
+    }
+    // Aims every stroke it can (see above); kept by Reset.
+    void SetPrecise(bool precise) { m_Precise = precise; }
 
 private:
     static Ball* Nearest(const std::vector<Ball*>& balls, Paddle* paddle, bool vertical);
@@ -68,6 +78,7 @@ private:
     std::optional<double> m_StrokeAim; // where along the paddle the stroke under way strikes
     std::optional<double> m_ServeAim;  // where the paddle takes the ball it holds
     bool m_Steering = false;           // the paddle is still on its way to a serve's place
+    bool m_Precise = false;
 };
 
 } // namespace autoplay

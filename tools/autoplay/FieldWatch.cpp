@@ -55,6 +55,7 @@ bool FieldWatch::Check(ArcadeGameLogic* logic, int pass)
         return true;
     if (!logic)
         return false;
+    WatchSteps(logic);
     // Put-backs first: the balls they moved no longer show where they were.
     return CheckPutBacks(logic, pass) || CheckBalls(logic, pass) || CheckProgress(logic, pass);
 }
@@ -121,6 +122,31 @@ bool FieldWatch::CheckBalls(ArcadeGameLogic* logic, int pass)
         return true;
     }
     return false;
+}
+
+void FieldWatch::WatchSteps(ArcadeGameLogic* logic)
+{
+    if (!logic->GetCurrentState() || logic->GetStateName() != "Playing")
+        return;
+    const PlayProgress now = PlayProgress::Measure(logic);
+    if (!m_HasStart) {
+        m_HasStart = true;
+        m_Start = m_Least = now;
+        return;
+    }
+    const bool step =
+        now.strengthLeft < m_Least.strengthLeft || now.requiredLeft < m_Least.requiredLeft;
+    m_Least.strengthLeft = std::min(m_Least.strengthLeft, now.strengthLeft);
+    m_Least.requiredLeft = std::min(m_Least.requiredLeft, now.requiredLeft);
+    if (step)
+        m_WithoutStep = 0;
+    for (Actor* actor : logic->GetBalls().GetMembers())
+        if (const Ball* ball = dynamic_cast<const Ball*>(actor);
+            ball && !ball->IsDead() && ball->GetPaddle())
+            return;
+    ++m_PlayPasses;
+    if (!step)
+        m_LongestWithoutStep = std::max(m_LongestWithoutStep, ++m_WithoutStep);
 }
 
 bool FieldWatch::CheckProgress(ArcadeGameLogic* logic, int pass)

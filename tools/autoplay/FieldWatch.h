@@ -71,7 +71,18 @@ public:
     // (13.70, 300.12)".
     const std::vector<std::string>& PutBackLines() const { return m_PutBackLines; }
 
+    // Over the whole game, measured by the watch itself: the passes of play (the Playing
+    // state with no ball held by a paddle), the longest run of them in which the level came
+    // no nearer its end than it had ever been (the least strength and count left since its
+    // first pass of play, whatever grew back since), and that first measure (whether one
+    // was taken).
+    int GetPlayPasses() const { return m_PlayPasses; }
+    int GetLongestWithoutStep() const { return m_LongestWithoutStep; }
+    bool HasStart() const { return m_HasStart; }
+    const PlayProgress& GetStart() const { return m_Start; }
+
 private:
+    void WatchSteps(ArcadeGameLogic* logic);
     bool CheckPutBacks(ArcadeGameLogic* logic, int pass);
     bool CheckBalls(ArcadeGameLogic* logic, int pass);
     bool CheckProgress(ArcadeGameLogic* logic, int pass);
@@ -93,6 +104,9 @@ private:
     int m_PutBackEscapes = 0;
     double m_DeepestPutBack = 0.0;
     std::vector<std::string> m_PutBackLines;
+    bool m_HasStart = false;
+    PlayProgress m_Start, m_Least;
+    int m_PlayPasses = 0, m_WithoutStep = 0, m_LongestWithoutStep = 0;
 };
 
 } // namespace autoplay

@@ -4,7 +4,8 @@
 // and lost, the escapes and stalls, the balls put back out of a wall (all of them, and the
 // deepest put-back in pixels), the passes a game took (least, median, most) and the longest
 // stretch of play in any game that brought the level no nearer its end (against the stall
-// limit: the stall rule's end, StallRule::kEndPasses, and kServeMargin), then every fault
+// limit: what the stall rule allows between two of its takings, StallRule::kPlayPasses and
+// StallRule::kEndPasses, and kServeMargin), then every fault
 // with its level, seed, pass, position and velocity, and the first put-backs. Exit status 1
 // when any game escaped, stalled or was still being played at the pass limit.
 //
@@ -12,6 +13,8 @@
 //              [--without key] [--limit passes]
 //   fieldsweep --values all [--seeds N] [--limit passes]
 //   fieldsweep --combinations DRAWN|all [--draw SEED] [--part K/N] [--seeds N] [--limit passes]
+//   fieldsweep --bound all|K [--seeds N | --seeds FIRST-LAST] [--limit passes]
+//   fieldsweep --fair precise|noise [--seeds ...] [--levels Name,...] [--limit passes]
 //
 // --without clears that key of each level's table before its games (for instance
 // "gravity"), and puts it back after. BB_TEST_ASSET_PACK names the asset pack.
@@ -46,6 +49,23 @@
 // games won, lost, escaped and others, the most passes a game took, and the keys the game
 // reported it narrowed. --part K/N plays every N-th combination from the K-th, so runs side by side
 // share the work; a case found is replayed alone with its index i as --part i+1/1000.
+//
+// --bound plays the levels that could hold a game for ever (kBoundCases: a brick that must
+// break and heals and grows back, a thousand bricks past the walls, the slowest balls in a
+// well at the corner), or the K-th of them, with each seed: every game must be won or lost,
+// and within the game's stated bound, measured by the watch's own whole-game count: no run
+// of passes of play without the level ever coming nearer its end longer than
+// StallRule::kMostPassesPerStep, and no more passes of play in all than StallRule::Bound of
+// the level's first measure. Printed per game: its outcome, passes, passes of play against
+// the bound, the longest run without a step against its limit, and the rule's takings.
+//
+// --fair plays the written levels (or those named) with each seed, by the player made
+// precise (it aims every stroke it can: AutoPlayer::SetPrecise) or as it is (noise): no game
+// may be left unended, and the stall rule may take no ball from a player who plays. Printed
+// per level: won, lost, the balls the rule took, the longest stretch the rule counted toward
+// setting the balls astray against StallRule::kStillPasses, and the longest run without a
+// step against what play is granted before the rule acts (kPlayPasses + kStillPasses), each
+// with its margin (the limit over the stretch).
 //
 // Every mode also holds the game to a held ball lying wholly between the walls.
 #include "LiveMemory.h"
@@ -114,6 +134,12 @@ struct Game
     std::vector<std::string> putBackLines;
     int bricksGone = 0;   // the bricks the stall rule broke for having left the field
     int freePutBacks = 0; // the balls put back out of a wall that no paddle pressed
+    // The game's bound, by the watch's own whole-game count (see --bound).
+    int playPasses = 0;
+    int longestWithoutStep = 0;
+    long long bound = 0;
+    int takings = 0;       // the times the stall rule took the balls
+    int mostRuleStill = 0; // the longest stretch the rule counted toward setting balls astray
 };
 
 // A game whose field no brick motion moves out and whose walls nothing presses a ball into
@@ -173,12 +199,20 @@ struct Options
     int drawn = 0;           // triples drawn beside the fixed pairs
     unsigned drawSeed = 89;  // the seed they are drawn with
     int part = 1, parts = 1; // plays the combinations i with i % parts == part - 1
+    int bound = -1;          // --bound: the case played, or kAllCases
+    int fair = -1;           // --fair: 1 precise, 0 noise
 };
+
+const int kAllCases = 1000;
 
 class Sweep
 {
 public:
-    explicit Sweep(const Options& options) : m_Options(options) { m_Passes.SetDrawing(false); }
+    explicit Sweep(const Options& options) : m_Options(options)
+    {
+        m_Passes.SetDrawing(false);
+        m_Player.SetPrecise(options.fair == 1);
+    }
 
     // balls: the balls the game starts with.
     Game Play(const std::string& level, unsigned seed, int balls = 9)
@@ -200,7 +234,8 @@ public:
         // The game's promise: no stretch of play without a step outlasts the stall rule's
         // end (a little more, for the passes a ball rests on the paddle, which the rule
         // does not count and the watch does).
-        autoplay::FieldWatch watch(level, seed, StallRule::kEndPasses + kServeMargin);
+        autoplay::FieldWatch watch(level, seed,
+                                   StallRule::kPlayPasses + StallRule::kEndPasses + kServeMargin);
         Game game;
         const long heapAtStart = soak::LiveHeapKb();
         for (; game.passes < m_Options.limit; ++game.passes) {
@@ -221,6 +256,8 @@ public:
             }
             m_Player.PlayOnePass(logic, true);
             m_Passes.Step();
+            game.mostRuleStill =
+                std::max(game.mostRuleStill, logic->GetStallRule().GetStillPasses());
             if (const std::string held = HeldBallPastWall(logic); !held.empty()) {
                 game.outcome = ESCAPED;
                 game.fault = level + " seed " + std::to_string(seed) + " pass " +
@@ -236,6 +273,10 @@ public:
         game.putBacks = watch.GetPutBacks();
         game.freePutBacks = watch.GetPutBacks() - watch.GetPressedPutBacks();
         game.bricksGone = logic->GetStallRule().GetBricksGone();
+        game.takings = logic->GetStallRule().GetTakings();
+        game.playPasses = watch.GetPlayPasses();
+        game.longestWithoutStep = watch.GetLongestWithoutStep();
+        game.bound = watch.HasStart() ? StallRule::Bound(watch.GetStart()) : 0;
         game.deepestPutBack = watch.GetDeepestPutBack();
         game.longestStill = watch.GetLongestStill();
         game.putBackLines = watch.PutBackLines();
@@ -913,6 +954,141 @@ int SweepCombinations(FILE* report, const Options& options)
     return faults.empty() ? 0 : 1;
 }
 
+// ---- The game's bound ---------------------------------------------------------------------
+
+// Levels, on the combination level, that could hold a game for ever if the end of a game were
+// judged stretch by stretch: a brick that must break but heals faster than any ball can
+// damage it and grows back once broken, a thousand bricks that must break laid out past the
+// walls (the most a level may hold, and all of them), the slowest balls pulled into a corner.
+const Edge kBoundCases[] = {
+    {"a necessary brick that heals and regrows",
+     "L.compiledBricks = { } for i = 0, 29 do table.insert(L.compiledBricks, { resource = "
+     "'RedBrick', position = { 2 + i % 15, 4 + math.floor(i / 15) * 2 } }) end "
+     "table.insert(L.compiledBricks, { resource = 'RedBrick', position = { 10, 10 }, "
+     "necessary = true, strength = 30, heals = 1, regenerates = 1 })"},
+    {"1,000 bricks past column 19",
+     "L.compiledBricks = { } for i = 0, 999 do table.insert(L.compiledBricks, { resource = "
+     "'RedBrick', position = { 20 + i % 40, 2 + math.floor(i / 40) } }) end"},
+    {"least speeds, top well at the corner",
+     "L.minBallSpeed = 50 L.maxBallSpeed = 50 L.maxBallOrdinarySpeed = 50 "
+     "L.gravity = { strength = -100000, center = { 16, 36 }, decreaseWith = 0 }"},
+};
+
+const char* const kOutcomeNames[] = {"won", "lost", "escaped", "stalled", "unfinished"};
+
+// Whether the game kept the stated bound; the fault when it did not.
+std::string BoundKept(const Game& game)
+{
+    if (game.outcome != WON && game.outcome != LOST)
+        return game.fault;
+    if (game.longestWithoutStep > StallRule::kMostPassesPerStep)
+        return std::to_string(game.longestWithoutStep) +
+               " passes of play without a step, over the " +
+               std::to_string(StallRule::kMostPassesPerStep) + " the rule allows";
+    if (game.playPasses > game.bound)
+        return std::to_string(game.playPasses) + " passes of play, over the bound " +
+               std::to_string(game.bound);
+    return std::string();
+}
+
+// Plays the bound's cases with every seed; returns the exit status (1 on any fault).
+int SweepBound(FILE* report, const Options& options)
+{
+    Sweep sweep(options);
+    std::fprintf(report,
+                 "fieldsweep: the game's bound, seeds %u-%u, %d passes a game at most; a step "
+                 "at most every %d passes of play, a game at most (steps + 1) x %d\n",
+                 options.firstSeed, options.lastSeed, options.limit, StallRule::kMostPassesPerStep,
+                 StallRule::kMostPassesPerStep);
+    std::fprintf(report, "%-42s %4s %-10s %6s %6s %10s %6s %7s\n", "case", "seed", "outcome",
+                 "passes", "play", "bound", "step", "takings");
+    std::vector<std::string> faults;
+    int longest = 0;
+    for (int i = 0; i < int(sizeof kBoundCases / sizeof *kBoundCases); ++i) {
+        if (options.bound != kAllCases && options.bound != i + 1)
+            continue;
+        for (unsigned seed = options.firstSeed; seed <= options.lastSeed; ++seed) {
+            MakoLuaState::LoadString(GetGlobalLuaState(), kCombinationLevel +
+                                                              std::string(kBoundCases[i].lua) +
+                                                              "\n" + kFinish);
+            const Game game = sweep.Play("CombinationSweep", seed);
+            longest = std::max(longest, game.passes);
+            std::fprintf(report, "%-42s %4u %-10s %6d %6d %10lld %6d %7d\n", kBoundCases[i].name,
+                         seed, kOutcomeNames[game.outcome], game.passes, game.playPasses,
+                         game.bound, game.longestWithoutStep, game.takings);
+            if (const std::string fault = BoundKept(game); !fault.empty())
+                faults.push_back(std::string(kBoundCases[i].name) + " seed " +
+                                 std::to_string(seed) + ": " + fault);
+        }
+    }
+    std::fprintf(report, "\nfieldsweep: the longest game %d passes, %zu fault(s)\n", longest,
+                 faults.size());
+    for (const std::string& fault : faults)
+        std::fprintf(report, "  %s\n", fault.c_str());
+    return faults.empty() ? 0 : 1;
+}
+
+// Plays the levels with the player precise or as it is; returns the exit status (1 when a
+// game was left unended or the rule took a ball).
+int SweepFair(FILE* report, const Options& options)
+{
+    Sweep sweep(options);
+    const int astray = StallRule::kStillPasses;
+    const int granted = StallRule::kPlayPasses + StallRule::kStillPasses;
+    std::fprintf(report,
+                 "fieldsweep: %zu levels, seeds %u-%u, played %s; the rule sets balls astray "
+                 "after %d passes without a step or play, or %d without a step\n",
+                 options.levels.size(), options.firstSeed, options.lastSeed,
+                 options.fair == 1 ? "precisely" : "with noise", astray, granted);
+    std::fprintf(report, "%-16s %3s %4s %7s %7s %6s %7s %6s\n", "level", "won", "lost", "unended",
+                 "takings", "still", "nostep", "passes");
+    std::vector<std::string> faults;
+    int totals[3] = {}, takings = 0, still = 0, noStep = 0;
+    std::string stillAt, noStepAt;
+    for (const std::string& level : options.levels) {
+        int counts[3] = {}, levelTakings = 0, levelStill = 0, levelNoStep = 0, most = 0;
+        for (unsigned seed = options.firstSeed; seed <= options.lastSeed; ++seed) {
+            const Game game = sweep.Play(level, seed);
+            const int kind = game.outcome == WON ? 0 : game.outcome == LOST ? 1 : 2;
+            ++counts[kind];
+            ++totals[kind];
+            levelTakings += game.takings;
+            levelStill = std::max(levelStill, game.mostRuleStill);
+            levelNoStep = std::max(levelNoStep, game.longestWithoutStep);
+            most = std::max(most, game.passes);
+            const std::string at = level + " seed " + std::to_string(seed);
+            if (game.mostRuleStill > still) {
+                still = game.mostRuleStill;
+                stillAt = at;
+            }
+            if (game.longestWithoutStep > noStep) {
+                noStep = game.longestWithoutStep;
+                noStepAt = at;
+            }
+            if (kind == 2)
+                faults.push_back(game.fault);
+            if (game.takings > 0)
+                faults.push_back(at + ": the stall rule took the balls " +
+                                 std::to_string(game.takings) + " time(s)");
+        }
+        takings += levelTakings;
+        std::fprintf(report, "%-16s %3d %4d %7d %7d %6d %7d %6d\n", level.c_str(), counts[0],
+                     counts[1], counts[2], levelTakings, levelStill, levelNoStep, most);
+    }
+    std::fprintf(report,
+                 "\nfieldsweep: %d won, %d lost, %d unended; the rule took the balls %d "
+                 "time(s); the longest stretch toward astray %d passes (%s), margin %.2f to "
+                 "astray, %.2f to a taking; the longest run without a step %d passes (%s), "
+                 "margin %.2f\n",
+                 totals[0], totals[1], totals[2], takings, still, stillAt.c_str(),
+                 still > 0 ? double(astray) / still : 0.0,
+                 still > 0 ? double(StallRule::kEndPasses) / still : 0.0, noStep, noStepAt.c_str(),
+                 noStep > 0 ? double(granted) / noStep : 0.0);
+    for (const std::string& fault : faults)
+        std::fprintf(report, "  %s\n", fault.c_str());
+    return faults.empty() ? 0 : 1;
+}
+
 bool ParseArguments(int argc, char** argv, Options& options)
 {
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -946,6 +1122,14 @@ bool ParseArguments(int argc, char** argv, Options& options)
             options.parts = std::stoi(value.substr(slash + 1));
             if (options.parts < 1 || options.part < 1 || options.part > options.parts)
                 return false;
+        } else if (key == "--bound") {
+            options.bound = value == "all" ? kAllCases : std::stoi(value);
+            if (options.bound < 1)
+                return false;
+        } else if (key == "--fair") {
+            if (value != "precise" && value != "noise")
+                return false;
+            options.fair = value == "precise" ? 1 : 0;
         } else if (key == "--draw") {
             options.drawSeed = std::stoul(value);
         } else if (key == "--limit") {
@@ -971,6 +1155,9 @@ int main(int argc, char** argv)
                     "[--levels Name,...] [--without key] [--limit passes]\n"
                     "       fieldsweep --values all [--seeds N] [--limit passes]\n"
                     "       fieldsweep --combinations DRAWN [--draw SEED] [--part K/N] [--seeds N] "
+                    "[--limit passes]\n"
+                    "       fieldsweep --bound all|K [--seeds ...] [--limit passes]\n"
+                    "       fieldsweep --fair precise|noise [--seeds ...] [--levels Name,...] "
                     "[--limit passes]\n");
         return 2;
     }
@@ -996,12 +1183,18 @@ int main(int argc, char** argv)
         bbtest::LoadGameLevels();
         return SweepCombinations(report, options);
     }
+    if (options.bound > 0) {
+        bbtest::LoadGameLevels();
+        return SweepBound(report, options);
+    }
     if (options.levels.empty())
         for (const std::string& file : bbtest::LoadGameLevels())
             options.levels.push_back(file.substr(0, file.rfind('.')));
     else
         bbtest::LoadGameLevels();
 
+    if (options.fair >= 0)
+        return SweepFair(report, options);
     Sweep sweep(options);
     std::fprintf(report, "fieldsweep: %zu levels, seeds %u-%u%s\n", options.levels.size(),
                  options.firstSeed, options.lastSeed,

@@ -595,6 +595,7 @@ void Ball::ReleaseFromPaddle()
         body->SetLinearVel(m_Velocity.x, m_Velocity.y);
     m_Paddle.Clear();
     m_TicksSinceStrike = 0; // a serve is a stroke of the paddle
+    m_StrokeOpen = true;
     SetCategoryBits(kBallCategory);
     SetCollideBits(kBallCollideMask);
     SetActive(true);

@@ -134,6 +134,9 @@ public:
     bool m_PaddlePass = false;
     bool m_PaddlePassTouched = false;
     int m_TicksSincePaddleHit = 1000;
+    // Set by each stroke and serve of a paddle, until what the ball meets first after it
+    // (a brick, a drop target or a goober: a hit the player aimed) tells the stall rule.
+    bool m_StrokeOpen = false;
     // A ball that has struck neither the paddle nor anything breakable for kAdriftTicks
     // (ten seconds) is adrift: a level's gravity and wind let go of it until it strikes one again,
     // so a pull away from the paddle can never keep the ball from coming back to it.

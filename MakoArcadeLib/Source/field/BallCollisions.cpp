@@ -34,7 +34,7 @@ enum Kind : std::uint32_t {
 // The kinds the class derives from (every contact asks, so each class is worked out once).
 std::uint32_t KindsOf(const Class* c)
 {
-    static const ClassKindSet kinds{"Brick", "DropTarget", "Goober", "Paddle",
+    static const ClassKindSet kinds{"Brick", "DropTarget", "Goober",  "Paddle",
                                     "Wall",  "Ball",       "Collider"};
     return kinds.Of(c);
 }
@@ -106,6 +106,11 @@ void Ball::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, doubl
     const std::uint32_t kinds = KindsOf(other);
     if (kinds & (kBrick | kDropTarget | kGoober | kPaddle))
         m_TicksSinceStrike = 0;
+    if ((kinds & (kBrick | kDropTarget | kGoober)) && m_StrokeOpen) {
+        m_StrokeOpen = false;
+        if (logic)
+            logic->GetStallRule().NotePlay();
+    }
     if (solid)
         DetectLoop(other, nx, ny);
     PhysicsBody* body = GetPhysicsBody();

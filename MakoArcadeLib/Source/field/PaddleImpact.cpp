@@ -139,6 +139,7 @@ void Paddle::HitBall(ArcadeGameLogic* logic, Ball* ball, double x, double y, dou
     ball->m_TicksSincePaddleHit = 0;
     if (sinceLastHit < kDebounceTicks)
         return;
+    ball->m_StrokeOpen = true;
 
     const bool held = ball->GetPaddle() != nullptr;
     if (!held) {

@@ -162,6 +162,9 @@ void ArcadeGameLogic::PrepareServe(std::uint32_t& spawnDelayTimer, std::uint32_t
             goober->Kill();
     }
     ShowMessage("", 0);
+    // After balls the stall rule took, the player reads why while the next ball comes.
+    if (m_StallRule.JustTook())
+        ShowMessage(StallRule::kTakenText, 5000);
     ShowTime(m_TimeLeft);
     m_Paddles.KillAll();
     if (m_Level)

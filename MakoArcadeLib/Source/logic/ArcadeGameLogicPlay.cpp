@@ -86,6 +86,8 @@ void ArcadeGameLogic::CollectPowerup(Powerup* powerup, Paddle* paddle)
     if (!powerup || powerup->IsDead())
         return;
     powerup->OnCollected(paddle, this);
+    if (paddle)
+        m_StallRule.NotePlay(); // a catch is play
     Sound::PlaySound("pop2.ogg", false);
     if (powerup->IsLoot()) {
         ++m_LootCaught;

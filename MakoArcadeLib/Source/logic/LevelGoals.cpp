@@ -14,6 +14,7 @@
 #include "logic/ArcadeGameLogic.h"
 #include "logic/Level.h"
 #include "logic/LevelPlace.h"
+#include "logic/StallRule.h"
 #include "lua/GlobalValues.h"
 #include "lua/MakoLuaState.h"
 #include "physics/PhysicsBody.h"
@@ -63,7 +64,9 @@ bool Level::IsDefeat(ArcadeGameLogic* logic) const
             ++items;
     }
     if (balls <= defeatBalls && items <= victoryPowerups) {
-        logic->m_LostReason = "Ball Lost";
+        // Balls the stall rule took were not lost by the player: the caption says so.
+        logic->m_LostReason =
+            logic->GetStallRule().IsTaking() ? StallRule::kTakenCaption : "Ball Lost";
         return true;
     }
     if (int(logic->GetPaddles().size()) <= defeatPaddles) {

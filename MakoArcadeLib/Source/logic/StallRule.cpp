@@ -9,12 +9,26 @@
 #include <algorithm>
 #include <vector>
 
+const char* const StallRule::kAstrayText =
+    "The balls cannot reach what is left to break: they are turned from their paths.";
+const char* const StallRule::kTakenCaption = "Out of Reach";
+const char* const StallRule::kTakenText =
+    "The balls could not reach what is left to break, so they were taken.";
+const char* const StallRule::kEndedText =
+    "The balls could not reach what is left to break, so the level is over.";
+
 void StallRule::Reset()
 {
-    m_Started = false;
-    m_Still = 0;
-    m_Astray = false;
-    m_LostWithoutStep = false;
+    const int bricksGone = m_BricksGone, takings = m_Takings;
+    *this = StallRule();
+    m_BricksGone = bricksGone;
+    m_Takings = takings;
+}
+
+long long StallRule::MostSteps(const PlayProgress& start)
+{
+    return std::max(0LL, static_cast<long long>(start.strengthLeft)) +
+           std::max(0, start.requiredLeft);
 }
 
 double StallRule::GetTurn() const
@@ -27,43 +41,61 @@ double StallRule::GetTurn() const
 
 void StallRule::Update(ArcadeGameLogic* logic)
 {
+    m_JustTook = false;
     const PlayProgress now = PlayProgress::Measure(logic);
-    // A step: the stretch's bricks, not a new stretch or a served ball, came nearer the end.
-    if (m_Started && !now.NewStretchAfter(m_Best) && now.NearerThan(m_Best))
-        m_LostWithoutStep = false;
-    if (!m_Started || now.NewStretchAfter(m_Best) || now.NearerThan(m_Best) || PaddleHolds(logic)) {
-        // Play moved on: the least strength and count become the stretch's best (they only
-        // fall within a stretch, so a brick that grows back is no step).
-        if (!m_Started || now.NewStretchAfter(m_Best))
-            m_Best = now;
-        m_Best.strengthLeft = std::min(m_Best.strengthLeft, now.strengthLeft);
-        m_Best.requiredLeft = std::min(m_Best.requiredLeft, now.requiredLeft);
+    if (!m_Started) {
         m_Started = true;
+        m_Start = m_Best = now;
+        m_Played = false;
+        return;
+    }
+    // A step: nearer the end than the level has ever been.
+    const bool step = now.NearerThan(m_Best);
+    m_Best.strengthLeft = std::min(m_Best.strengthLeft, now.strengthLeft);
+    m_Best.requiredLeft = std::min(m_Best.requiredLeft, now.requiredLeft);
+    const bool held = PaddleHolds(logic);
+    if (step) {
+        m_SinceStep = 0;
+        m_TakenWithoutStep = false;
+    } else if (!held) {
+        ++m_SinceStep;
+    }
+    const bool play = m_Played && m_SinceStep < kPlayPasses;
+    m_Played = false;
+    if (step || play) {
         m_Still = 0;
         if (m_Astray)
             SetBallsAstray(logic, 0.0);
         m_Astray = false;
         return;
     }
+    // A player who waits to serve: the pass neither counts nor restarts the count.
+    if (held) {
+        if (m_Astray)
+            SetBallsAstray(logic, GetTurn());
+        return;
+    }
     if (++m_Still < kStillPasses)
         return;
     if (m_Still == kStillPasses) {
-        LogAtLevel(2,
-                   "The level has come no nearer its end for %d passes; its balls are "
-                   "turned from their paths.\n",
+        LogAtLevel(1,
+                   "The level has come no nearer its end for %d passes of play; its balls "
+                   "cannot reach what is left to break and are turned from their paths.\n",
                    m_Still);
+        logic->ShowMessage(kAstrayText, 6000);
         m_BricksGone += LetGo(logic);
     }
     if (m_Still >= kEndPasses && logic->IsInState("Playing")) {
-        const bool level = m_LostWithoutStep;
-        LogAtLevel(2, "The level has come no nearer its end for %d passes; its balls are lost%s.\n",
-                   m_Still, level ? ", and the level with them" : "");
-        LoseBalls(logic, level);
-        // A new stretch, whatever the goals made of the loss.
-        m_Started = false;
+        const bool level = m_TakenWithoutStep;
+        LogAtLevel(1,
+                   "The level has come no nearer its end for %d passes of play (%d since its "
+                   "last step); its balls could not reach what is left to break and are "
+                   "taken%s.\n",
+                   m_Still, m_SinceStep, level ? ", and the level with them" : "");
+        TakeBalls(logic, level);
         m_Still = 0;
         m_Astray = false;
-        m_LostWithoutStep = true;
+        m_TakenWithoutStep = true;
         return;
     }
     SetBallsAstray(logic, GetTurn());
@@ -100,13 +132,24 @@ int StallRule::LetGo(ArcadeGameLogic* logic)
     return broke;
 }
 
-void StallRule::LoseBalls(ArcadeGameLogic* logic, bool level)
+void StallRule::TakeBalls(ArcadeGameLogic* logic, bool level)
 {
-    if (level)
-        logic->SetBallsLeft(0);
+    ++m_Takings;
+    m_JustTook = true;
+    m_EndedGame = level || logic->GetBallsLeft() < 1;
     logic->GetBalls().KillAll();
     logic->GetBallSpawnAnimations().KillAll();
+    if (level) {
+        // However many balls are left, and whatever still falls: the caption and then the
+        // end of the game (AllBallsLost ends it once EndedGame is set).
+        logic->m_LostReason = kTakenCaption;
+        logic->SetState("AllBallsLost");
+        return;
+    }
+    // The goals decide, as for the player's last ball lost; they name the loss by the rule.
+    m_Taking = true;
     logic->CheckForLevelEnd(0.0, 0.0);
+    m_Taking = false;
 }
 
 bool StallRule::PaddleHolds(ArcadeGameLogic* logic)

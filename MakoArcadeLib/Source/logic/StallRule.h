@@ -2,36 +2,56 @@
 // The game's promise that every level ends: a ball may find a closed path that touches only
 // walls and what cannot break (metal, the field's edges) and never comes down to the paddle,
 // and then nothing the player does can reach it. The rule watches play pass by pass with the
-// game's own measure (logic/PlayProgress): a level comes nearer its end when the bricks'
-// strength left or the count of bricks that must break falls below its least, and play moves
-// on when a ball rests on a paddle (the player waits to serve) or a new stretch starts (a ball
-// lost or won). A stroke of the paddle alone is no step: a ball the paddle sends between the
-// walls, the paddle and a pull or a wind, never reaching a brick, is turned loose too.
-// After kStillPasses passes of play with none of these, play is let go of whatever holds it:
-// every free ball is set astray (Ball::SetAstray): adrift, so a level's gravity and wind let
-// go of it, and each of its bounces off anything but the paddle turns its flight a little, by
-// up to kFirstTurn degrees, and more for every further kTurnStepPasses passes, up to
-// kMostTurn; a hopper catches no astray ball. Every ball a hopper holds is launched out of it
-// (never back into it: Brick::LetGoHeldBalls) and is astray too, and that hopper catches no
-// ball again in its game: it plays on as a plain brick that hits damage, so a hopper that never
-// releases holds play back once, not once for each point of its strength. A brick that must break
-// but has left the field (wholly past the walls, where no ball can reach it) is counted
-// as gone: it breaks where it stands. The turns are drawn from the game's random generator, so
-// a seeded game plays the same. Once play moves on the balls are no longer astray, but a ball
-// that was stays let go of the level's pulls (Ball::LetGoOfPulls): what held it back would
-// hold it again, and the least speeds under a pull no bounce can climb would make the level
-// a step per kStillPasses.
-// If play still has not moved on after kEndPasses passes, the balls in play are lost, as
-// balls that fell past the paddle: a new stretch starts, or the level is lost. When the rule
-// ends a second stretch with no step toward the level's end since it ended the first, what
-// holds the level back holds every ball alike: the level is lost, however many balls are
-// left. So no stretch of play without a step lasts more than kEndPasses passes, a level that
-// play brings no nearer its end is lost within two of the rule's ends (2 × kEndPasses passes
-// and the serves between), and a game ends within that for each step it takes.
-// Nothing else of the level's rules or physics changes.
+// game's own measure (logic/PlayProgress).
+//
+// Steps. A step is the level coming nearer its end than it has ever been since it started:
+// the bricks' strength left or the count of bricks that must break falls below the least it
+// has been over the whole level. What heals, grows back or is spawned raises the measure, and
+// breaking it again only brings it back to where it was, which is no step. So a level takes
+// at most MostSteps(start) steps: its strength left and its count of bricks that must break
+// at its first pass of play, summed.
+//
+// Play. A player who is playing strikes the ball at the field: the first thing a ball meets
+// after each stroke or serve of a paddle, when it is a brick of any kind (metal and bumpers
+// too), a drop target or a goober, and every power-up a paddle catches, is play (NotePlay).
+// Play holds the rule off as a step does, but only for kPlayPasses passes after the level's
+// last step: past that, striking what does not break does not keep a level going.
+//
+// Passes of play are those in the Playing state while no paddle holds a ball: a ball resting
+// on the paddle waits for the player to serve, and neither counts nor restarts a count.
+// Passes in any other state (a pause, a caption, a letter) do not count either.
+//
+// After kStillPasses passes of play with neither a step nor play, play is let go of whatever
+// holds it: every free ball is set astray (Ball::SetAstray): adrift, so a level's gravity and
+// wind let go of it, and each of its bounces off anything but the paddle turns its flight a
+// little, by up to kFirstTurn degrees, and more for every further kTurnStepPasses passes, up
+// to kMostTurn; a hopper catches no astray ball. Every ball a hopper holds is launched out of
+// it (never back into it: Brick::LetGoHeldBalls) and is astray too, and that hopper catches no
+// ball again in its game: it plays on as a plain brick that hits damage, so a hopper that
+// never releases holds play back once, not once for each point of its strength. A brick that
+// must break but has left the field (wholly past the walls, where no ball can reach it) is
+// counted as gone: it breaks where it stands. The turns are drawn from the game's random
+// generator, so a seeded game plays the same. The marquee says why (kAstrayText). Once play
+// moves on the balls are no longer astray, but a ball that was stays let go of the level's
+// pulls (Ball::LetGoOfPulls): what held it back would hold it again.
+//
+// After kEndPasses passes of play with neither, the balls in play are taken: a ball from the
+// reserve is served next, as after a ball that fell past the paddle, and the caption and the
+// marquee say why (kTakenCaption, kTakenText). When the rule takes the balls a second time
+// with no step since the first, what holds the level back holds every ball alike: the level
+// is lost, however many balls are left, and the player is told so (kEndedText, and the
+// letter's "stallNoteText").
+//
+// The bound. Between two steps (and after the level's first pass or last step) there are at
+// most kPlayPasses + 2 × kEndPasses passes of play (kMostPassesPerStep): play counts for
+// kPlayPasses at most, the first taking comes kEndPasses after the last play or step counted,
+// and the second, which loses the level, kEndPasses after the first. So a level ends within
+// (MostSteps(start) + 1) × kMostPassesPerStep passes of play (Bound). Every act of the rule
+// is written to the log at the game's default level. Nothing else of the level's rules or
+// physics changes.
 //
 // The controller runs it after each pass of play (Playing) and starts it afresh with each
-// level; passes in any other state (a pause, a letter) neither count nor restart it.
+// level.
 #include "logic/PlayProgress.h"
 
 class ArcadeGameLogic;
@@ -39,27 +59,63 @@ class ArcadeGameLogic;
 class StallRule
 {
 public:
-    // About a minute of play that brings the level no nearer its end: far longer than a
-    // ball takes from the paddle to a brick in any written level.
+    // About a minute of play with neither a step nor play.
     static constexpr int kStillPasses = 2000;
     static constexpr double kFirstTurn = 5.0;
     static constexpr int kTurnStepPasses = 100;
     static constexpr double kMostTurn = 30.0;
-    // Two minutes of play past kStillPasses with astray balls and no step: what still
-    // holds play back is beyond what turning a ball can free.
+    // 4000 passes (128 s) of play with neither a step nor play, 64 s after the balls were
+    // set astray: what still holds play back is beyond what turning a ball can free.
     static constexpr int kEndPasses = 4000;
+    // The passes of play after the level's last step during which play holds the rule off
+    // (about four minutes).
+    static constexpr int kPlayPasses = 8000;
+    // The most passes of play between two steps.
+    static constexpr int kMostPassesPerStep = kPlayPasses + 2 * kEndPasses;
 
-    // Forgets the stretch: the next pass of play starts a new one.
+    // What the player is told when the rule acts.
+    static const char* const kAstrayText;
+    static const char* const kTakenCaption;
+    static const char* const kTakenText;
+    static const char* const kEndedText;
+
+    // Starts the rule afresh for a new level (GetBricksGone and GetTakings count on).
     void Reset();
-    // After a pass of play: measures it, and sets the balls astray (or no longer astray).
+    // After a pass of play: measures it, and sets the balls astray (or no longer astray),
+    // takes them or ends the level.
     void Update(ArcadeGameLogic* logic);
-    // Passes of play since the level last moved on.
+    // A hit a player aimed, or a power-up a paddle caught: play (see above).
+    void NotePlay() { m_Played = true; }
+
+    // Passes of play since the last step or play that held the rule off.
     int GetStillPasses() const { return m_Still; }
+    // Passes of play since the level's last step.
+    int GetPassesSinceStep() const { return m_SinceStep; }
     // The most degrees a bounce turns an astray ball now; 0 while play moves on.
     double GetTurn() const;
     // The bricks that must break which the rule broke for having left the field, over its
-    // game (Reset keeps the count).
+    // game.
     int GetBricksGone() const { return m_BricksGone; }
+    // The times the rule took the balls in play, over its game.
+    int GetTakings() const { return m_Takings; }
+    // Whether the rule, not a ball lost by the player, ended this level's game: it lost the
+    // level, or took the last balls.
+    bool EndedGame() const { return m_EndedGame; }
+    // Whether the rule is taking the balls just now (the level's goals name the loss by it).
+    bool IsTaking() const { return m_Taking; }
+    // Whether the rule took the balls since the last pass of play (the serve that follows
+    // says why on the marquee).
+    bool JustTook() const { return m_JustTook; }
+
+    // The most steps a level can take from `start`, its measure at its first pass of play.
+    static long long MostSteps(const PlayProgress& start);
+    // The most passes of play a level that starts at `start` lasts.
+    static long long Bound(const PlayProgress& start)
+    {
+        return (MostSteps(start) + 1) * kMostPassesPerStep;
+    }
+    // This level's start, once its first pass of play was measured.
+    const PlayProgress& GetStart() const { return m_Start; }
 
 private:
     // Whether a paddle holds a ball.
@@ -68,15 +124,22 @@ private:
     // The let-go of kStillPasses: held balls launched out, bricks past the field gone (the
     // count of those).
     static int LetGo(ArcadeGameLogic* logic);
-    // The end of kEndPasses: the balls in play are lost, and with them the level when
+    // The end of kEndPasses: the balls in play are taken, and with them the level when
     // `level` is set.
-    static void LoseBalls(ArcadeGameLogic* logic, bool level);
+    void TakeBalls(ArcadeGameLogic* logic, bool level);
 
-    PlayProgress m_Best; // the stretch's balls left and its least strength and count left
+    PlayProgress m_Start; // the level's measure at its first pass of play
+    PlayProgress m_Best;  // the least strength and count left over the whole level
     bool m_Started = false;
+    bool m_Played = false; // play noted since the last pass
     int m_Still = 0;
+    int m_SinceStep = 0;
     bool m_Astray = false; // whether balls were set astray since play last moved on
-    // Whether the rule lost the balls and no step toward the level's end came since.
-    bool m_LostWithoutStep = false;
+    // Whether the rule took the balls and no step toward the level's end came since.
+    bool m_TakenWithoutStep = false;
+    bool m_Taking = false;
+    bool m_JustTook = false;
+    bool m_EndedGame = false;
     int m_BricksGone = 0;
+    int m_Takings = 0;
 };

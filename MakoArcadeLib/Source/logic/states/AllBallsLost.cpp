@@ -5,6 +5,7 @@
 #include "field/Shield.h"
 #include "logic/ArcadeGameLogic.h"
 #include "logic/Level.h"
+#include "logic/StallRule.h"
 #include "logic/states/StateSupport.h"
 #include "physics/PhysicsGeom.h"
 #include "screens/AllBallsLostAnimation.h"
@@ -18,6 +19,10 @@ void AllBallsLost::OnEnterState()
     ArcadeGameLogic* logic = m_Logic;
     // A prompt of the play that ended does not stay under the caption and the letters.
     logic->ShowMessage("", 0);
+    // Balls the stall rule took: the marquee says why under the caption.
+    if (logic->m_LostReason == StallRule::kTakenCaption)
+        logic->ShowMessage(
+            logic->GetStallRule().EndedGame() ? StallRule::kEndedText : StallRule::kTakenText, 0);
     if (Level* level = logic->GetLevel())
         level->StartTimeAttackRewind();
     m_Caption.Set(ShowCaption(logic, new AllBallsLostAnimation(logic->m_LostReason, logic), 9));
@@ -65,7 +70,7 @@ bool AllBallsLost::OnAnimFinish(const Event& event)
 void AllBallsLost::GoOn()
 {
     ArcadeGameLogic* logic = m_Logic;
-    if (logic->m_BallsLeft < 1) {
+    if (logic->m_BallsLeft < 1 || logic->GetStallRule().EndedGame()) {
         logic->GetGoobers().KillAll();
         logic->GetBalls().KillAll();
         logic->SetState("GameOver");

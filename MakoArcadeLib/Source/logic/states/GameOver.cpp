@@ -1,6 +1,7 @@
 #include "logic/states/GameOver.h"
 
 #include "logic/ArcadeGameLogic.h"
+#include "logic/StallRule.h"
 #include "logic/states/StateSupport.h"
 #include "screens/GameOverAnimation.h"
 
@@ -11,6 +12,8 @@ void GameOver::OnEnterState()
     ArcadeGameLogic* logic = m_Logic;
     // Play has ended: its prompt does not stay under the caption and the letter.
     logic->ShowMessage("", 0);
+    if (logic->GetStallRule().EndedGame())
+        logic->ShowMessage(StallRule::kEndedText, 0);
     logic->GetBalls().KillAll();
     logic->m_BallLocked = false;
     logic->GetBallSpawnAnimations().KillAll();

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "logic/ArcadeGameLogic.h"
 #include "logic/GameProgress.h"
+#include "logic/StallRule.h"
 #include "logic/states/StateSupport.h"
 #include "screens/GameOverDialog.h"
 #include "screens/Screen.h"
@@ -35,8 +36,12 @@ void ShowGameOverDialog::OnEnterState()
     Screen* screen = logic->GetGameScreen();
     if (!screen)
         return;
+    // A game the stall rule ended says so; the player's own loss keeps its note.
+    std::string note = ConfigText("gameOverNoteText");
+    if (logic->GetStallRule().EndedGame() && !ConfigText("stallNoteText").empty())
+        note = ConfigText("stallNoteText");
     GameOverDialog* letter =
-        new GameOverDialog(LetterDialog::NameOf(logic->m_Player), ConfigText("gameOverNoteText"),
+        new GameOverDialog(LetterDialog::NameOf(logic->m_Player), note,
                            ConfigText("gameOverFromText"), ConfigText("gameOverTitleText"));
     if (GameProgress::ModeName(logic->m_Player) == "Lab")
         letter->SetButtonText("MapButton", "lab");
