@@ -71,8 +71,9 @@ fuzz: deps
 # that builds only with clang, or only beside another file of its unity batch in the test
 # build, or misses an include of the project's own, fails here; every program and test
 # program, every warning an error. The engine's outside headers come precompiled, as in the
-# test build: they are three quarters of what gcc reads of a file; `make build`, without
-# the header, still shows a file that misses one of them.
+# test build and `make build`: they are three quarters of what gcc reads of a file; the fuzz
+# build (`make fuzz`), file by file without the header, still shows a file that misses one
+# of them.
 # The test programs, half its work, compile without the optimiser: they are checked here,
 # and run from the test build.
 SOAK_CONFIGURE := CC=gcc CXX=g++ cmake -S . -B build-soak $(CMAKE_GEN) \

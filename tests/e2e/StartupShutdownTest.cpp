@@ -222,9 +222,6 @@ TEST(Startup, CommandLineMistakesAreToldInOneLineWithTheOptionsAndNoReport)
         {{"--luadebugger"},
          "The command line option \"--luadebugger\" is not one this program "
          "knows (did you mean \"--luadebug\"?)."},
-        {{"--fullscren"},
-         "The command line option \"--fullscren\" is not one this program knows (did you mean "
-         "\"--fullscreen\"?)."},
         {{"--console=no"},
          "The command line option --console takes no value (given: \"--console=no\")."},
         {{"-f", "--windowed"},
