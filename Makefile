@@ -12,8 +12,14 @@ all: build
 deps:
 	@bash tools/install-deps
 
+# The player's build (build/): the game and its asset pack, what `make run` needs and no
+# more. Its libraries compile in unity batches against the precompiled outside headers, as
+# the test build does: half the processor time of a build file by file. tools/check-levels
+# configures build/ the same way (RELEASE_OPTIONS there) and adds the level check to it.
+RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DBB_WERROR=ON -DBB_PCH=ON -DBB_UNITY=ON
+
 build: deps
-	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBB_WERROR=ON
+	cmake -S . -B build $(CMAKE_GEN) $(RELEASE_OPTIONS)
 	cmake --build build -j $(JOBS)
 
 run: build
@@ -44,8 +50,14 @@ bench: deps
 	cmake --build build-bench --target run_benchmarks
 
 # Checks every level file of the pack (builds the checker and the pack into build/ first).
+# CHECK_LEVELS_ARGS passes options (--verbose, --sheet OUT.png, ...; tools/check-levels --help).
+# The report's last line is the check's own sentence: problems found in the levels are the
+# check's answer, not a failed make (tools/check-levels itself exits 1 for them, for scripts);
+# a check that could not run (a failed build, bad usage) fails the make.
+CHECK_LEVELS_ARGS ?=
+
 check-levels: deps
-	bash tools/check-levels
+	@bash tools/check-levels $(CHECK_LEVELS_ARGS); status=$$?; [ $$status -le 1 ]
 
 # Seconds each fuzz target runs (fuzz/run-fuzz).
 FUZZ_SECONDS ?= 20
@@ -59,8 +71,9 @@ fuzz: deps
 # that builds only with clang, or only beside another file of its unity batch in the test
 # build, or misses an include of the project's own, fails here; every program and test
 # program, every warning an error. The engine's outside headers come precompiled, as in the
-# test build: they are three quarters of what gcc reads of a file; `make build`, without
-# the header, still shows a file that misses one of them.
+# test build and `make build`: they are three quarters of what gcc reads of a file; the fuzz
+# build (`make fuzz`), file by file without the header, still shows a file that misses one
+# of them.
 # The test programs, half its work, compile without the optimiser: they are checked here,
 # and run from the test build.
 SOAK_CONFIGURE := CC=gcc CXX=g++ cmake -S . -B build-soak $(CMAKE_GEN) \

@@ -1,12 +1,13 @@
-# bb_unity_build(TARGET): in the sanitized test build (BB_SANITIZE) TARGET compiles its files
-# in unity batches of BB_UNITY_BATCH_SIZE, each batch one compile that parses the headers its
-# files share once. A name local to a .cpp file (anonymous namespace, static) is therefore
-# unique within its target. The Release and gcc builds compile file by file, so they still
-# show a file that forgets an include.
+# bb_unity_build(TARGET): in the sanitized test build (BB_SANITIZE) and the player's build
+# (BB_UNITY, make build) TARGET compiles its files in unity batches of BB_UNITY_BATCH_SIZE, each
+# batch one compile that parses the headers its files share once. A name local to a .cpp file
+# (anonymous namespace, static) is therefore unique within its target. The gcc build (make
+# soak-build) compiles file by file, so it still shows a file that forgets an include of the
+# project's own.
 set(BB_UNITY_BATCH_SIZE 8 CACHE STRING
     "Files a unity batch of the sanitized test build compiles together")
 function(bb_unity_build target)
-  if(NOT BB_SANITIZE)
+  if(NOT BB_SANITIZE AND NOT BB_UNITY)
     return()
   endif()
   set_target_properties(${target} PROPERTIES

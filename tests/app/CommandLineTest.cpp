@@ -199,6 +199,9 @@ TEST_F(CommandLineTest, EveryWordIsReadAsAnOptionItsValueOrAStrayWordThatIsNamed
         {{"-5"}, "The command line option \"-5" + unknown},
         {{"--nosound", "-1"}, "The command line option \"-1" + unknown},
         {{"--bogus", "--nosound"}, "The command line option \"--bogus" + unknown},
+        // A slip of the keys is offered the nearest option.
+        {{"--fullscren"}, "The command line option \"--fullscren\" is not one this program "
+                          "knows (did you mean \"--fullscreen\"?)."},
         // An empty word is a stray word too, wherever it stands.
         {{""}, "An empty word on the command line is not an option (options begin with \"-\")."},
         {{"--nosound", "", "--windowed"},

@@ -146,14 +146,25 @@ TEST_F(LevelCheckTest, BrickTextFaultsNameTheLevelRowAndColumn)
                                     "    \"G,G,G,G,G\",\n"
                                     "    \"B,B,B,B,x\",\n"
                                     "}"),
-               LevelFile("BadPowerup", "bricks = { \"R,R,Rq\" }")});
+               LevelFile("BadPowerup", "bricks = { \"R,R,Rq\" }"),
+               LevelFile("OwnLetter", "brickLetters = { Z = \"RedBrick\" },\n"
+                                      "bricks = { \"Z,Q\" }")});
+    // Each names what may stand there, the level's own letters among the brick letters.
     EXPECT_TRUE(Reports("BadChar.lua", "BadChar.lua: BadChar: row 3, column 5: brick text: "
-                                       "Unknown character 'x' while searching for brick"))
+                                       "Unknown character 'x' while searching for brick: a "
+                                       "brick starts with one of B G K L M O P R S Y g (a level "
+                                       "adds letters of its own in brickLetters); a comma moves "
+                                       "to the next cell"))
         << Text(Lines("BadChar.lua"));
     EXPECT_TRUE(Reports("BadPowerup.lua", "BadPowerup.lua: BadPowerup: row 1, column 3: brick "
                                           "text: Unknown character 'q' while searching for "
-                                          "powerup"))
+                                          "powerup: after a brick come the power-ups $ & * + - "
+                                          "? @ b s, the traits 2 3 < > A P S V i m w, L and a "
+                                          "letter, or a comma to the next cell"))
         << Text(Lines("BadPowerup.lua"));
+    EXPECT_NE(std::string::npos,
+              Text(Lines("OwnLetter.lua")).find("a brick starts with one of B G K L M O P R S Y Z g"))
+        << Text(Lines("OwnLetter.lua"));
     EXPECT_GT(check.CountErrors(), 0);
 }
 
@@ -176,15 +187,33 @@ TEST_F(LevelCheckTest, BricksThatOverlapAreReportedWithBothCells)
         EXPECT_EQ(std::string::npos, line.find("row 1, column 5")) << line;
 }
 
+// A brick outside the field is said by the game as it builds the level, once for the level
+// with how many there are, naming the field's columns; the check's line is the game's.
 TEST_F(LevelCheckTest, BricksOutsideTheFieldOrBelowThePaddleAreReported)
 {
     std::string rows;
     for (int i = 0; i < 24; ++i)
         rows += "\"\",";
-    check.Run({LevelFile("Edges", "bricks = { \",,,,,,,,,,,,,,,,,,R2\", " + rows + " \"G\" }")});
+    bbtest::LogCapture log;
+    check.Run({LevelFile("Edges", "bricks = { \",,,,,,,,,,,,,,,,,,R2\", " + rows + " \"G\" }"),
+               LevelFile("Past", "bricks = { \"R,,,,,,,,,,,,,,,,,,,R,R,R\",\n"
+                                 "            \",,,,,,,,,,,,,,,,,,,G,G,G\" }")});
     EXPECT_TRUE(Reports("Edges.lua", "Edges.lua: Edges: row 1, column 19: the brick is "
-                                     "outside the field"))
+                                     "outside the field, which is 19 columns wide (columns 1 to "
+                                     "19, rows from 1): move it in; a double or triple brick "
+                                     "takes the cells to its right"))
         << Text(Lines("Edges.lua"));
+    const std::string past = "row 1, column 20: the brick is outside the field, which is 19 "
+                             "columns wide (columns 1 to 19, rows from 1), and so are 5 more "
+                             "bricks of the level: move them in";
+    std::vector<std::string> outside;
+    for (const std::string& line : Lines("Past.lua"))
+        if (line.find("outside the field") != std::string::npos)
+            outside.push_back(line);
+    EXPECT_EQ(std::vector<std::string>{"Past.lua: Past: " + past +
+                                       "; a double or triple brick takes the cells to its right"},
+              outside);
+    EXPECT_NE(std::string::npos, log.Text().find(past)) << log.Text();
     EXPECT_TRUE(Reports("Edges.lua", "Edges.lua: Edges: row 26, column 1: the brick reaches "
                                      "below the paddle's line (y 416)"))
         << Text(Lines("Edges.lua"));
@@ -200,6 +229,7 @@ TEST_F(LevelCheckTest, UnknownNamesAndMissingAssetsAreReported)
                    "                { resource = \"NoSuchResource\" } },\n"
                    "backgroundName = \"bkgNowhere.jpg\",\n"
                    "artefact = { name = \"artifactNowhere.jpg\" }"),
+         LevelFile("Near", "bricks = { \"R\" }, backgroundName = \"bkgLevelPeur.jpg\""),
          {"NoMusic.lua", "Levels.NoMusic = { music = \"NoSuchSong.mid\", bricks = { \"R\" } }\n"
                          "Levels.ShortSong = { music = \"Theme.mid\", bricks = { \"R\" } }\n"
                          "Levels.BadLoot = { compiledBricks = { { resource = \"RedBrick\",\n"
@@ -228,6 +258,11 @@ TEST_F(LevelCheckTest, UnknownNamesAndMissingAssetsAreReported)
                                         "\"artifactNowhere.jpg\" is not among the resources; the "
                                         "level plays without its artefact"))
         << unknowns;
+    // A slip of a name in the pack is told with the nearest name of the kind wanted.
+    EXPECT_TRUE(Reports("Near.lua", "Near.lua: Near: \"backgroundName\": \"bkgLevelPeur.jpg\" "
+                                    "is not among the resources (the nearest picture is "
+                                    "\"bkgLevelPeru.jpg\"); the plain background is used"))
+        << Text(Lines("Near.lua"));
     EXPECT_TRUE(Reports("Unknowns.lua", "Unknowns.lua: Unknowns: artefact "
                                         "\"artifactNowhere.jpg\" has no entry in Artifacts"))
         << unknowns;
@@ -382,6 +417,24 @@ TEST_F(LevelCheckTest, AuthorsSlipsAreReportedOneALineWithTheClosestName)
     std::vector<std::string> sorted = expected;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, errors) << Text(errors);
+
+    // A slip a loop set on every brick is one line, at the first, with how many hold it.
+    LevelCheck loop;
+    loop.Run({{"Loop.lua", "local level = { music = \"Harbour.mid\", bricks = { \"R,G,B,Y\",\n"
+                           "    \"R,G,B,Y\", \"R,G,B,Y\" } }\n"
+                           "CompileLevel(level, \"Loop\")\n"
+                           "for _, brick in ipairs(level.compiledBricks) do\n"
+                           "    brick.collisonSound = \"score8.ogg\"\n"
+                           "end\n"
+                           "Levels.Loop = level\n"}});
+    std::vector<std::string> slips;
+    for (const Problem& problem : loop.GetProblems())
+        if (problem.text.find("no such key") != std::string::npos)
+            slips.push_back(problem.ToString());
+    EXPECT_EQ(std::vector<std::string>{"Loop.lua: Loop: row 1, column 1: \"collisonSound\": no "
+                                       "such key; did you mean \"collisionSound\"? (12 bricks of "
+                                       "the level hold it; this is the first)"},
+              slips);
 }
 
 TEST_F(LevelCheckTest, TheEpisodeOrderAndTheFilesAreCheckedAgainstEachOther)

@@ -16,6 +16,7 @@
 #include "display/Font.h"
 #include "field/Ball.h"
 #include "field/Brick.h"
+#include "field/FieldBounds.h"
 #include "logic/ArcadeGameLogic.h"
 #include "logic/GameProgress.h"
 #include "logic/Level.h"
@@ -79,8 +80,8 @@ std::string BudgetLine(const std::string& what, long long bytes, const char* how
 }
 
 // The play field on the 640 x 480 screen: its top and its width inside the side walls.
-const int kFieldY = 36;
-const int kFieldWidth = 608;
+const int kFieldY = FieldBounds{}.top;
+const int kFieldWidth = FieldBounds{}.right - FieldBounds{}.left;
 // Where the paddle stands when a level names no paddle start of its own (screen y).
 const int kDefaultPaddleLine = 416;
 // How long a level may take from its loading to the waiting serve (passes of 32 ms).
@@ -714,9 +715,10 @@ void LevelCheck::CheckBrick(const std::string& name, int i, const LuaObject& ent
                        (row + oy - 1) * ch,
                        brick->GetWidth(),
                        brick->GetHeight()};
-    if (box.x < 0 || box.y < 0 || box.x + box.w > kFieldWidth)
-        Report(name, "the brick is outside the field", row, column);
-    else if (kFieldY + box.y + box.h > paddleLine)
+    // A brick outside the field is said by the game's build, once for the level with how
+    // many there are (Level::SpawnBricks).
+    const bool outside = box.x < 0 || box.y < 0 || box.x + box.w > kFieldWidth;
+    if (!outside && kFieldY + box.y + box.h > paddleLine)
         Report(name,
                "the brick reaches below the paddle's line (y " + std::to_string(paddleLine) + ")",
                row, column);
@@ -871,16 +873,6 @@ bool HasBall(ArcadeGameLogic* logic)
     return false;
 }
 
-// Whether the level's goals hold with nothing done: no required brick is left to break and
-// no other goal asks for anything ("any" is stored as a large number).
-bool WonAtOnce(ArcadeGameLogic* logic, const Level& level)
-{
-    const bool anyGoobers = level.victoryGoobers < 0 || level.victoryGoobers >= 1000;
-    const bool anyPowerups = level.victoryPowerups < 0 || level.victoryPowerups >= 1000;
-    return logic->CountRequiredBricks() <= level.victoryBricks && anyGoobers && anyPowerups &&
-           level.victoryBalls <= 0 && level.victoryPaddles <= 0;
-}
-
 } // namespace
 
 bool LevelCheck::BuildLevel(const std::string& name, const FrameSink& frames)
@@ -937,7 +929,8 @@ bool LevelCheck::BuildLevel(const std::string& name, const FrameSink& frames)
             // still comes to play without a ball cannot be played.
             if (!HasBall(logic))
                 Report(name, "no ball is served: the level would play without a ball");
-            if (WonAtOnce(logic, *logic->GetLevel()))
+            // The game's own rule of victory, asked before anything is played.
+            if (logic->GetLevel()->IsVictory(logic))
                 Report(name, "no required brick and no other goal: the level is won at once", 0, 0,
                        true);
             if (frames)

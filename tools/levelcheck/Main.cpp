@@ -34,7 +34,7 @@ namespace {
 }
 
 const char* const kUsage =
-    "Usage: levelcheck [--sheet OUT.png] [--log FILE] [--budget MB] [--no-3d] PACK\n"
+    "Usage: levelcheck [--sheet OUT.png] [--log FILE] [--budget MB] [--no-3d] [--verbose] PACK\n"
     "\n"
     "Checks every level file in the folder Levels of the asset pack PACK (the generated\n"
     "folder build/Assets or the package build/bumperlux.fun): runs it, compiles its bricks,\n"
@@ -55,6 +55,7 @@ const char* const kUsage =
     "  --budget MB      the budget for what the game holds decoded (the configuration's\n"
     "                   memory_budget_mb; default %lld): each level's most and the pack's\n"
     "                   whole are reported against it, as lines \"budget: ...\"\n"
+    "  --verbose        print those lines at the default budget too\n"
     "  --no-3d          count what the game holds with the configuration's\n"
     "                   use_3d_acceleration = false: no texture of a picture it draws\n"
     "\n"
@@ -76,6 +77,9 @@ int main(int argc, char** argv)
     // As the game: what it makes for itself is set aside from the budget.
     MemoryBudget::Reserve(MemoryBudget::kProgramReserveMegabytes * MemoryBudget::kMegabyte);
     std::string pack, sheetPath, logPath;
+    // What each level and the pack hold against the budget is printed when asked for: a
+    // budget named, or --verbose.
+    bool budgetLines = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -99,6 +103,9 @@ int main(int argc, char** argv)
                 return 2;
             }
             MemoryBudget::SetLimit(megabytes * MemoryBudget::kMegabyte);
+            budgetLines = true;
+        } else if (arg == "--verbose") {
+            budgetLines = true;
         } else if (arg == "--no-3d") {
             levelcheck::CheckHost::SetTakesTextures(false);
         } else if (!arg.empty() && arg[0] != '-' && pack.empty()) {
@@ -180,7 +187,8 @@ int main(int argc, char** argv)
     for (const levelcheck::Problem& problem : check.GetProblems())
         std::fprintf(report, "%s\n", problem.ToString().c_str());
     for (const std::string& line : check.GetBudgetLines())
-        std::fprintf(report, "budget: %s\n", line.c_str());
+        if (budgetLines)
+            std::fprintf(report, "budget: %s\n", line.c_str());
     const int errors = check.CountErrors();
     const int warnings = int(check.GetProblems().size()) - errors;
     std::fprintf(report, "%zu files, %zu levels: %d problem(s), %d warning(s)\n", sources.size(),

@@ -55,11 +55,8 @@ LuaObject FlattenStart(const LuaObject& start, const std::string& where)
     return start;
 }
 
-// The level's goals, each with its range: a count of the field's objects lies between -1
-// ("any number") and 10000, a count of balls in play up to the most a field holds
-// (ArcadeGameLogic::kMostBallsInPlay), a delay between 0 and an hour; a value outside is
-// reported and brought to the nearest end, so a goal neither overflows nor asks for more
-// balls than a field can hold.
+// The level's goals, each read with its range from the table of level keys (LevelKeys); a
+// value outside is reported and brought to the nearest end.
 using DataRange::Declare;
 struct Goal
 {
@@ -68,26 +65,16 @@ struct Goal
     int def;
     const DataRange::Declared& range;
 };
-const int kBallsInPlay = ArcadeGameLogic::kMostBallsInPlay;
-const int kMostCount = Level::kMostCount;
 const Goal kGoals[] = {
-    {&Level::victoryBalls, "defaultVictoryBalls", 0,
-     Declare("level", "victoryBalls", -1, kBallsInPlay)},
-    {&Level::victoryPaddles, "defaultVictoryPaddles", 0,
-     Declare("level", "victoryPaddles", -1, kMostCount)},
-    {&Level::victoryGoobers, "defaultVictoryGoobers", -1,
-     Declare("level", "victoryGoobers", -1, kMostCount)},
-    {&Level::victoryBricks, "defaultVictoryBricks", 0,
-     Declare("level", "victoryBricks", -1, kMostCount)},
-    {&Level::victoryPowerups, "defaultVictoryPowerups", -1,
-     Declare("level", "victoryPowerups", -1, kMostCount)},
-    {&Level::defeatBalls, "defaultDefeatBalls", 0, Declare("level", "defeatBalls", -1, kMostCount)},
-    {&Level::defeatPaddles, "defaultDefeatPaddles", 0,
-     Declare("level", "defeatPaddles", -1, kMostCount)},
-    {&Level::minLiveBalls, "defaultMinLiveBalls", 0,
-     Declare("level", "minLiveBalls", -1, kBallsInPlay)},
-    {&Level::liveBallDelay, "defaultLiveBallDelay", 6000,
-     Declare("level", "liveBallDelay", 0, 3600000)},
+    {&Level::victoryBalls, "defaultVictoryBalls", 0, LevelKeys::Range("victoryBalls")},
+    {&Level::victoryPaddles, "defaultVictoryPaddles", 0, LevelKeys::Range("victoryPaddles")},
+    {&Level::victoryGoobers, "defaultVictoryGoobers", -1, LevelKeys::Range("victoryGoobers")},
+    {&Level::victoryBricks, "defaultVictoryBricks", 0, LevelKeys::Range("victoryBricks")},
+    {&Level::victoryPowerups, "defaultVictoryPowerups", -1, LevelKeys::Range("victoryPowerups")},
+    {&Level::defeatBalls, "defaultDefeatBalls", 0, LevelKeys::Range("defeatBalls")},
+    {&Level::defeatPaddles, "defaultDefeatPaddles", 0, LevelKeys::Range("defeatPaddles")},
+    {&Level::minLiveBalls, "defaultMinLiveBalls", 0, LevelKeys::Range("minLiveBalls")},
+    {&Level::liveBallDelay, "defaultLiveBallDelay", 6000, LevelKeys::Range("liveBallDelay")},
 };
 
 // A free ball start's pairs: its velocity, its variance and its position, each entry.
@@ -96,15 +83,11 @@ const DataRange::Declared* const kFreeStart[] = {
     &Declare("ballStart", "variance", 0.0, Level::kWidestVariance, true),
     &Declare("ballStart", "position", -Level::kFarthestPoint, Level::kFarthestPoint, true)};
 
-// The bonus targets: the time bonus within a day (minutes), a score target within a
-// billion points either way, a count of balls used within the goals' counts, a share of
-// the loot caught between 0 and 100 %; with any adjustment the skill makes (held alike), no
-// target overflows an int.
-const DataRange::Declared& kTimeBonusAt = Declare("level", "timeBonusAt", 0.0, 1440.0);
-const DataRange::Declared& kScoreFineTune =
-    Declare("level", "scoreBonusAtFineTune", -Level::kMostScoreTarget, Level::kMostScoreTarget);
-const DataRange::Declared& kBallUsedTarget = Declare("level", "ballUsedTarget", 0, kMostCount);
-const DataRange::Declared& kLootCaughtTarget = Declare("level", "lootCaughtTarget", 0, 100);
+// The bonus targets, read with their ranges from the table of level keys.
+const DataRange::Declared& kTimeBonusAt = LevelKeys::Range("timeBonusAt");
+const DataRange::Declared& kScoreFineTune = LevelKeys::Range("scoreBonusAtFineTune");
+const DataRange::Declared& kBallUsedTarget = LevelKeys::Range("ballUsedTarget");
+const DataRange::Declared& kLootCaughtTarget = LevelKeys::Range("lootCaughtTarget");
 
 } // namespace
 

@@ -24,6 +24,19 @@
 
 using LuaPlus::LuaObject;
 
+// One unknown key said once for every table of a level that holds it: at the first, with
+// how many do (a loop that set a misspelt key on every brick is one line).
+struct UnknownKeyLine
+{
+    std::string level;
+    int row = 0;
+    int column = 0;
+    std::string where;
+    std::string subject;
+    std::string text;
+    long long tables = 1; // tables of the level that hold the key
+};
+
 // What a session has done so far.
 struct LevelKeyCheck::Session::State
 {
@@ -33,6 +46,10 @@ struct LevelKeyCheck::Session::State
     int listed = 0;                           // unknown keys listed one a line
     long long unlisted = 0;                   // unknown keys left out without a line
     std::string level;                        // the level checked last
+    // The lines to say when the session ends, in the order found, and where each is by the
+    // level, the subject of a table that has no cell, and the key.
+    std::vector<UnknownKeyLine> lines;
+    std::map<std::string, std::size_t> lineOf;
 };
 
 namespace {
@@ -146,20 +163,50 @@ void ReportUnknownKeys(const LuaObject& table, const std::set<std::string>& know
         lua_rawset(L, -3);
     }
     lua_pop(L, 1);
-    const std::size_t listed =
-        std::min(unknown.size(), std::size_t(LevelKeyCheck::kListedKeys - session.listed));
-    std::partial_sort(unknown.begin(), unknown.begin() + std::ptrdiff_t(listed), unknown.end());
+    std::sort(unknown.begin(), unknown.end());
+    const auto* place = dynamic_cast<const LevelPlace*>(DataReport::CurrentPlace());
+    UnknownKeyLine line;
+    if (place)
+        line = {place->GetLevel(), place->GetRow(), place->GetColumn(), place->GetWhere(),
+                subject, std::string(), 1};
+    // Tables placed by their cell (brick entries) are alike whatever brick they make; any
+    // other is alike the tables of its subject.
+    const std::string kind =
+        line.level + '\n' + (line.row > 0 ? std::string("cell") : "table " + subject) + '\n';
     const std::vector<std::string> names(known.begin(), known.end());
     const std::vector<std::string> others(elsewhere.begin(), elsewhere.end());
-    for (std::size_t i = 0; i < listed; ++i) {
-        std::string hint = DidYouMean(unknown[i], names);
-        const std::string other = hint.empty() ? FindClosestName(unknown[i], others) : "";
+    for (const std::string& key : unknown) {
+        const auto said = session.lineOf.find(kind + key);
+        if (said != session.lineOf.end()) {
+            ++session.lines[said->second].tables;
+            continue;
+        }
+        if (session.listed >= LevelKeyCheck::kListedKeys) {
+            ++session.unlisted;
+            continue;
+        }
+        std::string hint = DidYouMean(key, names);
+        const std::string other = hint.empty() ? FindClosestName(key, others) : "";
         if (!other.empty())
             hint = "; did you mean \"" + other + "\" (" + belongs + ")?";
-        DataReport::Report(subject, Quoted(unknown[i]) + ": no such key" + hint);
+        line.text = Quoted(key) + ": no such key" + hint;
+        session.lineOf.emplace(kind + key, session.lines.size());
+        session.lines.push_back(line);
+        ++session.listed;
     }
-    session.listed += int(listed);
-    session.unlisted += (long long)(unknown.size() - listed);
+}
+
+// Says each unknown key of the session, at its first table, with how many tables hold it.
+void SayUnknownKeys(const std::vector<UnknownKeyLine>& lines)
+{
+    for (const UnknownKeyLine& line : lines) {
+        LevelPlace place(line.level, line.row, line.column, line.where);
+        std::string count;
+        if (line.tables > 1)
+            count = " (" + std::to_string(line.tables) + (line.row > 0 ? " bricks" : " tables") +
+                    " of the level hold it; this is the first)";
+        DataReport::Report(line.subject, line.text + count);
+    }
 }
 
 // `Brick "RedBrick"`: the class and the resource the table is made from.
@@ -354,6 +401,11 @@ LevelKeyCheck::Session::~Session()
     if (!m_State)
         return;
     s_Session = nullptr;
+    try {
+        SayUnknownKeys(m_State->lines);
+    } catch (const std::exception& e) {
+        LogAtLevel(1, "The unknown keys could not be reported: %s\n", e.what());
+    }
     if (m_State->unlisted == 0)
         return;
     // One line for the keys past the listed ones, within the session's cap.

@@ -17,9 +17,10 @@
 //
 // The work is bounded by what the file is, not by how often it repeats itself: within a
 // session (one level built by the game; one level file's levels in the level check) each
-// table is checked once, however many entries or levels hold it; at most kListedKeys
-// unknown keys are listed in a session, with their closest names, and one line counts the
-// rest; the session's reports are capped as a whole (DataReport::Cap). Every entry walked
+// table is checked once, however many entries or levels hold it; an unknown key is one
+// line for a level, said when the session ends at the first table that holds it, with how
+// many tables (or bricks) do; at most kListedKeys such lines are listed in a session, with
+// their closest names, and one line counts the rest; the session's reports are capped as a whole (DataReport::Cap). Every entry walked
 // charges the open WorkMeter (core/WorkMeter), which ends the check with WorkSpent when the
 // level's work runs out or a stop is asked for.
 //

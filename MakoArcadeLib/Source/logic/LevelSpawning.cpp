@@ -62,6 +62,27 @@ double PairValue(const LuaObject& pair, int i)
     return value.IsNumber() ? value.GetNumber() : 0.0;
 }
 
+// A cell's width in pixels: the game's BrickWidth, 32 when it sets none.
+int CellWidth()
+{
+    const LuaObject width = GetGlobalValue("BrickWidth");
+    return width.IsNumber() ? width.GetInteger() : 32;
+}
+
+// What is said at the first brick of a level that lies outside the field (outside: how many
+// do), naming the field's columns and what to do, so an author needs no other page.
+std::string OutsideTheField(int outside)
+{
+    const int columns = (FieldBounds{}.right - FieldBounds{}.left) / std::max(CellWidth(), 1);
+    std::string text = "the brick is outside the field, which is " + std::to_string(columns) +
+                       " columns wide (columns 1 to " + std::to_string(columns) +
+                       ", rows from 1)";
+    if (outside > 1)
+        text += ", and so are " + std::to_string(outside - 1) + " more bricks of the level";
+    return text + ": move " + (outside > 1 ? "them" : "it") +
+           " in; a double or triple brick takes the cells to its right";
+}
+
 // How far from the field a brick's cell may lie, in cells: far off the field, yet every
 // place of a cell fits an int in pixels.
 constexpr double kFarthestCell = 4096.0;
@@ -377,8 +398,16 @@ void Level::SpawnBricks(LevelContainer* container)
     CreateBricks(bricks, &cells);
     m_LootAmount = 0;
     int secrets = 0;
+    // Bricks outside the field are played where they are (inside a wall, or out of reach),
+    // and said once for the level, at the first, with how many there are.
+    const int fieldWidth = FieldBounds{}.right - FieldBounds{}.left;
+    int outside = 0;
+    std::size_t firstOutside = 0;
     for (std::size_t i = 0; i < bricks.size(); ++i) {
         Brick* brick = bricks[i].get();
+        if (brick->GetX() < 0 || brick->GetY() < 0 || brick->GetX() + brick->GetWidth() > fieldWidth)
+            if (outside++ == 0)
+                firstOutside = i;
         brick->SetPosition(brick->GetX() + kFieldX, brick->GetY() + kFieldY);
         // The field owns the brick from here on; those not handed over yet go with the list.
         container->AddBrick(bricks[i].release());
@@ -392,6 +421,10 @@ void Level::SpawnBricks(LevelContainer* container)
             DataReport::Report(std::string(), "a second secret (\"?\"): a level hides one secret");
         if (!brick->CanBreak())
             DataReport::Report(std::string(), "the secret (\"?\") is on a brick that cannot break");
+    }
+    if (outside > 0) {
+        LevelPlace place(m_LevelName, cells[firstOutside].first, cells[firstOutside].second);
+        DataReport::Report(std::string(), OutsideTheField(outside));
     }
     m_LootAmount += int(m_LastBrickBonus.size());
     LogAtLevel(4, "Level::SpawnBricks: m_LootAmount = %d\n", m_LootAmount);

@@ -89,7 +89,7 @@ local function Notepad()
         labelScoreValue = NoteLabel(96, NoteRule(1) - 12, "0", {
             font = MapFont(13, ConstConfig.ScoreFont),
         }),
-        secretLabel = NoteLabel(18, NoteRule(6) - 12, "Secret Find:"),
+        secretLabel = NoteLabel(18, NoteRule(6) - 12, "Secret Found:"),
     }
     TargetRow(children, "scoreNeededLabel", "actorScoreStar", NoteRule(2))
     TargetRow(children, "ballLabel", "actorBallStar", NoteRule(3))

@@ -82,6 +82,35 @@ local function describeCharacter(c)
     return "'" .. c .. "'"
 end
 
+-- The single-character keys of the tables, in byte order, separated by spaces.
+local function charactersOf(...)
+    local keys, seen = {}, {}
+    for _, t in ipairs({ ... }) do
+        for k in pairs(t) do
+            if type(k) == "string" and not seen[k] then
+                seen[k] = true
+                keys[#keys + 1] = k
+            end
+        end
+    end
+    table.sort(keys)
+    return table.concat(keys, " ")
+end
+
+-- What may stand where a character was unknown, told after the error: the state the
+-- compiler was in and the brick letters of this text (the level's own among them).
+local function whatMayStand(searching, bricks)
+    if searching == "brick" then
+        return "a brick starts with one of " .. charactersOf(bricks) ..
+               " (a level adds letters of its own in brickLetters); a comma moves to the next cell"
+    elseif searching == "powerup" then
+        return "after a brick come the power-ups " .. charactersOf(BrickTextPowerups) ..
+               ", the traits " .. charactersOf(BrickTextTraits) ..
+               ", L and a letter, or a comma to the next cell"
+    end
+    return "after L comes one of " .. charactersOf(BrickTextLetters)
+end
+
 -- Compiles brick text into a list of brick entries. levelName names the level in error
 -- messages; extraBricks (optional) maps further single letters to brick resources for
 -- this text alone (a letter the text already knows cannot be changed).
@@ -128,8 +157,9 @@ function BrickCompiler(rows, levelName, extraBricks)
             local c = string.sub(text, place, place)
             local function fail(searching)
                 error(string.format("%s, row %d, column %d (character %d): Unknown character %s " ..
-                                    "while searching for %s", where, row, column, place,
-                                    describeCharacter(c), searching), 0)
+                                    "while searching for %s: %s", where, row, column, place,
+                                    describeCharacter(c), searching,
+                                    whatMayStand(searching, bricks)), 0)
             end
             if state == "brick" then
                 if bricks[c] ~= nil then

@@ -1,5 +1,7 @@
 #include "app/CommandLineOptions.h"
 
+#include "core/ClosestName.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -92,6 +94,13 @@ std::string CommandLineOptions::UnknownWordMistake(const std::string& word) cons
             if (!form.empty() && word.size() > 2 && OneBeginsTheOther(word, form) &&
                 form.size() > closest.size())
                 closest = form;
+    // Else the option nearest by a slip of the keys ("--fullscren", "--windwed").
+    if (closest.empty()) {
+        std::vector<std::string> forms;
+        for (const CommandLineOption& option : m_Options)
+            forms.push_back(option.name);
+        closest = FindClosestName(word, forms);
+    }
     if (!closest.empty())
         text += " (did you mean " + Quoted(closest) + "?)";
     return text + ".";

@@ -2,6 +2,7 @@
 
 #include "luaplus/LuaNative.h"
 
+#include "core/ClosestName.h"
 #include "core/DataReport.h"
 #include "core/Exception.h"
 #include "core/FileWriter.h"
@@ -494,11 +495,27 @@ std::string NoSuch(const std::string& name, int kind, int found)
 
 } // namespace
 
+std::string ResourceManager::NearestOfKind(const std::string& name, int kind) const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : m_Infos)
+        if (HasOfKind(entry.first, kind))
+            names.push_back(entry.first);
+    // In name order, so among equally near names the same one is offered every time.
+    std::sort(names.begin(), names.end());
+    return FindClosestName(name, names);
+}
+
 std::string ResourceManager::WhyNotOfKind(const std::string& name, int kind) const
 {
     const ResourceInfo* info = FindInfo(name, true);
-    if (!info)
-        return "\"" + name + "\" is not among the resources";
+    if (!info) {
+        const std::string nearest = NearestOfKind(name, kind);
+        return "\"" + name + "\" is not among the resources" +
+               (nearest.empty() ? std::string()
+                                : " (the nearest " + ResourceKindName(kind) + " is \"" + nearest +
+                                      "\")");
+    }
     return HasOfKind(name, kind) ? std::string() : NoSuch(name, kind, KindOf(*info));
 }
 

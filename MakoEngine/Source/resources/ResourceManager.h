@@ -152,7 +152,13 @@ public:
     // Why a name given where a resource of kind is wanted cannot be used: "" when it can
     // (HasOfKind), "\"X\" is not among the resources" when no entry has the name, else
     // "no such song \"X\" (the resource of that name is a script)".
+    // A missing name is told with the nearest registered name of that kind, when one is a
+    // likely slip of it: "\"bkgMnie.jpg\" is not among the resources (the nearest picture is
+    // \"bkgMine.jpg\")".
     std::string WhyNotOfKind(const std::string& name, int kind) const;
+    // The registered name of that kind nearest to name (FindClosestName, core/ClosestName.h);
+    // empty when none is near.
+    std::string NearestOfKind(const std::string& name, int kind) const;
     // The kind an entry is, or will be once loaded: its loaded type, else the kind a loader
     // makes of its name (ResourceLoader::KindOfEntry); RESOURCE_UNKNOWN when nothing makes
     // it (or its loader makes several kinds).

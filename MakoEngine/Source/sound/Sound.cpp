@@ -308,9 +308,8 @@ Sound* Sound::FindSound(const std::string& name, bool load)
             Log("Warning: %s; the game plays without it\n", e.GetMessage().c_str());
     } catch (const ResourceNotFoundException&) {
         if (manager->RecordMissing(name))
-            Log("Warning: the sound \"%s\" is not among the resources; the game plays without "
-                "it\n",
-                name.c_str());
+            Log("Warning: the sound %s; the game plays without it\n",
+                manager->WhyNotOfKind(name, RESOURCE_SOUND).c_str());
     } catch (const ResourceLoadError&) {
         // Damaged (not loaded again) or refused by the budget (tried again at the next
         // play): logged once by the resource manager.
