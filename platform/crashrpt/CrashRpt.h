@@ -16,7 +16,8 @@
 // An installed reporter also catches the signals of a crash (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT): it writes a report folder the same way, with the signal and a
 // backtrace as its text and copies of the files attached so far (the file callback is not
-// called then; further crash signals wait until it is written), and hands the signal on to the
+// called then; a further crash signal waits while its writer goes on, however starved the
+// program is, and gives up only on a writer that hangs), and hands the signal on to the
 // handler that was there before the first reporter was installed (normally the default action,
 // which ends the program). While several reporters live, the one installed last handles crashes;
 // uninstalling it puts the earlier handlers back.

@@ -274,16 +274,17 @@ void WriteCrashReport(const Reporter& reporter, const CrashSignal& signal, const
 // waiting for it gives up: its own time is the time it runs and the time it waits on its own
 // calls (a disk), not the time it waits for a processor or is held stopped, so a starved
 // writer is waited for. Far more than one step takes (a block of a copy, a line, a sync).
-constexpr long long kStallNs = 3000LL * 1000 * 1000;
+constexpr long long kStallNs = 5000LL * 1000 * 1000;
 // The most of one period of the waiting thread's sleep that counts as the writer's time waiting
 // on its calls: a longer period means the waiting thread was held too (stopped, or without a
 // processor), and so was the writer.
 constexpr long long kPeriodNs = 20LL * 1000 * 1000;
-// The most steps a report takes: the text's few lines, the backtrace, and for each attachment
-// its line and its copy, read in blocks of the copy buffer's size.
+// The most steps a report takes, the bound of its writer's work: its folder, its text's few
+// lines and a line a frame of the backtrace, and for each attachment its line and its copy (at
+// most kMaxAttachmentBytes, read in blocks of the copy buffer's size).
 unsigned long StepBound(const Reporter& reporter)
 {
-    return 32 + reporter.files.size() * (StepsPerCopy(sizeof gCopyBuffer) + 1);
+    return kMaxFrames + 16 + reporter.files.size() * (StepsPerCopy(sizeof gCopyBuffer) + 1);
 }
 
 long long Nanoseconds(clockid_t clock)
