@@ -3,6 +3,7 @@
 #include "posix/MonotonicClock.h"
 #include "posix/OwnFiles.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 
@@ -13,6 +14,9 @@
 namespace crashrpt {
 
 namespace {
+
+std::atomic<unsigned long> gSteps{0};
+static_assert(std::atomic<unsigned long>::is_always_lock_free, "counted in a signal handler");
 
 bool Passed(long long deadlineMs)
 {
@@ -34,7 +38,7 @@ CopyOutcome Transfer(int in, int out, mode_t mode, long long deadline, char* buf
                      std::size_t size)
 {
     std::size_t total = 0;
-    for (;;) {
+    for (;; CountStep()) {
         if (Passed(deadline))
             return Outcome(CopyOutcome::OUT_OF_TIME, 0, mode);
         const ssize_t got = read(in, buffer, size);
@@ -74,6 +78,7 @@ CopyOutcome CopyPlainFile(int in, const struct stat& status, const char* to, lon
     if (Passed(deadline))
         return Outcome(CopyOutcome::OUT_OF_TIME, 0, mode);
     const int out = ownfiles::OpenNewFile(temporary, O_WRONLY, 0600);
+    CountStep();
     if (out < 0)
         return Outcome(CopyOutcome::FAILED, errno, mode);
     CopyOutcome outcome;
@@ -84,11 +89,14 @@ CopyOutcome CopyPlainFile(int in, const struct stat& status, const char* to, lon
     // A copy the system could not finish (a failing sync or close) is no copy.
     if (outcome.kind == CopyOutcome::COPIED && fsync(out) != 0)
         outcome = Outcome(CopyOutcome::FAILED, errno, mode);
+    CountStep();
     if (close(out) != 0 && outcome.kind == CopyOutcome::COPIED)
         outcome = Outcome(CopyOutcome::FAILED, errno, mode);
+    CountStep();
     if (outcome.kind == CopyOutcome::COPIED) {
         if (const int error = ownfiles::PlaceNewFile(temporary, to))
             outcome = Outcome(CopyOutcome::FAILED, error, mode);
+        CountStep();
     }
     // No piece of a file is kept to be taken for the whole of it.
     if (outcome.kind != CopyOutcome::COPIED)
@@ -117,6 +125,16 @@ int CheckReportParent(const char* folder)
     return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
 }
 
+void CountStep()
+{
+    gSteps.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned long StepsDone()
+{
+    return gSteps.load(std::memory_order_relaxed);
+}
+
 long long CopyDeadline()
 {
     return MonotonicClock::NowMs() + kCopyBudgetMs;
@@ -130,6 +148,7 @@ CopyOutcome CopyAttachment(const char* from, const char* to, long long deadline,
     // Opening waits for nothing: not for a FIFO's writer, nor for a terminal to become this
     // program's own.
     const int in = open(from, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    CountStep();
     if (in < 0)
         return Outcome(errno == ENOENT ? CopyOutcome::MISSING : CopyOutcome::FAILED, errno);
     struct stat status

@@ -54,6 +54,18 @@ int CheckReportParent(const char* folder);
 // A moment of the monotonic clock (posix/MonotonicClock), kCopyBudgetMs from now.
 long long CopyDeadline();
 
+// The steps a report's writers have done, counted for a thread that waits for a report to be
+// written (CrashSignals): each open, block read and written, sync, close and naming of a copy,
+// and each line and sync of a report's text, counts one. So a copy of at most
+// kMaxAttachmentBytes read in blocks of size bytes is at most StepsPerCopy(size) steps. Safe in a
+// signal handler and on any thread.
+void CountStep();
+unsigned long StepsDone();
+constexpr unsigned long StepsPerCopy(std::size_t size)
+{
+    return kMaxAttachmentBytes / size + 8;
+}
+
 // Copies the file at from to a new file at to (never through a link, never over anything),
 // which gets the mode of the file it copies. buffer (size bytes) is the copier's to use.
 // Unless the outcome is COPIED, nothing is left at to.

@@ -85,6 +85,20 @@ std::string CopyName(const std::string& path, std::set<std::string>& taken)
     return result;
 }
 
+// Tells of each report cut short that pruning found: on standard error, and kept for
+// UnfinishedReports.
+void Tell(Reporter& reporter, const std::vector<CutShortReport>& found)
+{
+    for (const CutShortReport& report : found) {
+        std::string sentence = "the last run ended in a crash; its report could not be finished";
+        if (report.kept)
+            sentence += "; what it wrote is kept in \"" + report.folder + "\"";
+        std::fprintf(stderr, "%s: %s.\n", reporter.subject.c_str(), sentence.c_str());
+        reporter.unfinished.push_back(sentence);
+    }
+    std::fflush(stderr);
+}
+
 } // namespace
 
 Handle Install(FileCallback fileCallback, const std::string& recipient, const std::string& subject,
@@ -98,9 +112,14 @@ Handle Install(FileCallback fileCallback, const std::string& recipient, const st
     reporter->reportFolder = reportFolder;
     reporter->taken.insert(kReportFileName);
     // Room for the report a crash of this run may write.
-    PruneReports(reportFolder, kKeptReports - 1);
+    Tell(*reporter, PruneReports(reportFolder, kKeptReports - 1));
     InstallSignalHandlers(reporter);
     return reporter;
+}
+
+std::vector<std::string> UnfinishedReports(Handle handle)
+{
+    return handle ? handle->unfinished : std::vector<std::string>();
 }
 
 void Uninstall(Handle handle)
@@ -171,7 +190,7 @@ std::string GenerateErrorReport(Handle handle, const std::string& errorText)
         return "";
     }
     ReleaseReportFolder(lock);
-    PruneReports(handle->reportFolder, kKeptReports - 1, folder);
+    Tell(*handle, PruneReports(handle->reportFolder, kKeptReports - 1, folder));
     std::fprintf(stderr, "%s: the error report was saved in \"%s\".\n", handle->subject.c_str(),
                  folder.c_str());
     std::fflush(stderr);

@@ -9,17 +9,21 @@
 // whole, and a report whose text cannot be written is removed, standard error saying so.
 // The report folder must be a folder, not a link. Only the newest few reports are kept:
 // installing a reporter and each report remove the oldest the reporter made beyond them, and
-// what is left of a report cut short (crashrpt/ReportFolder: folders of the user's stay).
+// what is left of a report cut short (crashrpt/ReportFolder: folders of the user's stay). A
+// report a crash cut short (the program ended before it was written) is completed there, marked
+// as cut short, and said on standard error and by UnfinishedReports.
 //
 // An installed reporter also catches the signals of a crash (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT): it writes a report folder the same way, with the signal and a
 // backtrace as its text and copies of the files attached so far (the file callback is not
-// called then; further crash signals wait until it is written), and hands the signal on to the
+// called then; a further crash signal waits while its writer goes on, however starved the
+// program is, and gives up only on a writer that hangs), and hands the signal on to the
 // handler that was there before the first reporter was installed (normally the default action,
 // which ends the program). While several reporters live, the one installed last handles crashes;
 // uninstalling it puts the earlier handlers back.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace crashrpt {
 
@@ -43,6 +47,12 @@ using NoMailerCallback = bool (*)();
 // problems writing a report are found when it is generated. Release it with Uninstall.
 Handle Install(FileCallback fileCallback, const std::string& recipient, const std::string& subject,
                NoMailerCallback noMailer, const std::string& reportFolder);
+
+// The reports cut short that the reporter found, completed or removed (one made of nothing but
+// its folder), oldest first, each told in one sentence: "the last run ended in a crash; its
+// report could not be finished; what it wrote is kept in "<folder>"" (the last part only when
+// something was kept). Each is also said on standard error, after the subject, when found.
+std::vector<std::string> UnfinishedReports(Handle handle);
 
 // Releases a reporter made by Install; null is ignored.
 void Uninstall(Handle handle);

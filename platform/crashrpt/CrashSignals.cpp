@@ -7,12 +7,13 @@
 // handler: everything it needs (folder, subject, attachment paths and copy names, the time
 // zone offset) was settled before, and it writes with open, write, fsync and close (and
 // locks its folder with flock). A crash signal on any other thread while the report is written
-// waits for it (AwaitReport), so the report is whole whichever thread a second signal lands on.
+// waits for it (AwaitReport), so the report is whole whichever thread a second signal lands on,
+// however little of a processor the program is given: it waits as long as the writer does its
+// steps, and gives up only on a writer that hangs.
 // backtrace() is readied at installation, so that it loads nothing when it runs.
 #include "crashrpt/Attachment.h"
 #include "crashrpt/ReportFolder.h"
 #include "crashrpt/Reporter.h"
-#include "posix/MonotonicClock.h"
 #include "posix/OwnFiles.h"
 
 #include <execinfo.h>
@@ -22,6 +23,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -111,10 +113,12 @@ Text gFolder, gPath, gLine;     // the handler's working texts (only one report 
 int gLock = -1;                 // the descriptor holding the report folder's lock
 char gMade[ownfiles::kMaxPath]; // the report folder's path as it was made
 
-// Writes text whole to fd; 0, or the errno value of the refusal.
+// Writes text whole to fd; 0, or the errno value of the refusal. A step of the report.
 int Write(int fd, const Text& text)
 {
-    return ownfiles::WriteAll(fd, text.Get(), text.Length());
+    const int error = ownfiles::WriteAll(fd, text.Get(), text.Length());
+    CountStep();
+    return error;
 }
 
 // The civil date and time of a moment given in seconds since 1970 (proleptic Gregorian).
@@ -227,28 +231,36 @@ void WriteCrashReport(const Reporter& reporter, const CrashSignal& signal, const
     if (const int error = MakeReportFolder(reporter.reportFolder.c_str(), now, gMade, sizeof gMade))
         return GiveUp(reporter, error);
     gFolder.Add(gMade);
+    CountStep();
     gLock = ClaimReportFolder(gFolder.Get());
+    CountStep();
     if (gLock < 0)
         return GiveUp(reporter, errno);
     // The text is written under a temporary name and given its own once it is whole.
     const int fd = ownfiles::OpenNewFile(InFolder(kReportFileName, kPartSuffix), O_WRONLY, 0644);
+    CountStep();
     if (fd < 0)
         return GiveUp(reporter, errno);
     Heading(reporter, signal, info, now);
     int error = Write(fd, gLine);
     if (error == 0) {
         void* frames[kMaxFrames];
-        backtrace_symbols_fd(frames, backtrace(frames, kMaxFrames), fd);
+        const int count = backtrace(frames, kMaxFrames);
+        for (int i = 0; i < count; ++i, CountStep()) // a line, a step
+            backtrace_symbols_fd(frames + i, 1, fd);
         error = WriteAttachments(reporter, fd, deadline);
     }
     if (error == 0 && fsync(fd) != 0)
         error = errno;
+    CountStep();
     if (close(fd) != 0 && error == 0)
         error = errno;
+    CountStep();
     if (error == 0) {
         gLine.Clear();
         gLine.Add(gFolder.Get()).Add("/").Add(kReportFileName);
         error = ownfiles::PlaceNewFile(InFolder(kReportFileName, kPartSuffix), gLine.Get());
+        CountStep();
     }
     if (error != 0)
         return GiveUp(reporter, error);
@@ -258,22 +270,85 @@ void WriteCrashReport(const Reporter& reporter, const CrashSignal& signal, const
     Write(STDERR_FILENO, gLine.Add("\".\n"));
 }
 
-// How long a crash signal on another thread waits for the report being written: well past the
-// report's own budget, so the report is whole also on a starved processor (its text is written
-// after the copies), and bounded, so the program ends even when the writer hangs.
-constexpr long kAwaitReportMs = kCopyBudgetMs + 4000;
+// How much of the writer's own time may pass without a step of the report before a thread
+// waiting for it gives up: its own time is the time it runs and the time it waits on its own
+// calls (a disk), not the time it waits for a processor or is held stopped, so a starved
+// writer is waited for. Far more than one step takes (a block of a copy, a line, a sync).
+constexpr long long kStallNs = 5000LL * 1000 * 1000;
+// The most of one period of the waiting thread's sleep that counts as the writer's time waiting
+// on its calls: a longer period means the waiting thread was held too (stopped, or without a
+// processor), and so was the writer.
+constexpr long long kPeriodNs = 20LL * 1000 * 1000;
+// The most steps a report takes, the bound of its writer's work: its folder, its text's few
+// lines and a line a frame of the backtrace, and for each attachment its line and its copy (at
+// most kMaxAttachmentBytes, read in blocks of the copy buffer's size).
+unsigned long StepBound(const Reporter& reporter)
+{
+    return kMaxFrames + 16 + reporter.files.size() * (StepsPerCopy(sizeof gCopyBuffer) + 1);
+}
+
+long long Nanoseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// The writer's processor time and its time waiting for a processor, in ns, from its schedstat
+// file open at fd; false when it cannot be read.
+bool ReadSchedStat(int fd, long long& ran, long long& waited)
+{
+    char text[128];
+    const ssize_t got = fd < 0 ? -1 : pread(fd, text, sizeof text - 1, 0);
+    if (got <= 0)
+        return false;
+    long long values[2] = {0, 0};
+    int field = 0;
+    for (ssize_t i = 0; i < got && field < 2; ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            values[field] = values[field] * 10 + (text[i] - '0');
+        else if (text[i] == ' ')
+            ++field;
+    }
+    ran = values[0], waited = values[1];
+    return field >= 1;
+}
 
 // Waits, in a thread that took a crash signal while another writes the report, until the report
-// is written or kAwaitReportMs have passed. The writer's own mask holds further crash signals
-// only in its thread: a signal sent to the process (kill) is given to any other thread whose
-// mask lets it in (an audio thread), and were that thread to take the signal's default course,
-// the process would end with the report half written.
-void AwaitReport()
+// is written, or the writer went kStallNs of its own time without a step, or did more steps
+// than a report takes. The writer's own mask holds further crash signals only in its thread: a
+// signal sent to the process (kill) is given to any other thread whose mask lets it in (an audio
+// thread), and were that thread to take the signal's default course, the process would end with
+// the report half written. Without the system's account of the writer's time, the period of the
+// waiting thread's sleep counts.
+void AwaitReport(const Reporter& reporter)
 {
-    const long long end = MonotonicClock::NowMs() + kAwaitReportMs;
-    const timespec step = {0, 5 * 1000 * 1000};
-    while (!gWritten && gWriter.load() != 0 && MonotonicClock::NowMs() < end)
-        nanosleep(&step, nullptr);
+    const pid_t writer = gWriter.load();
+    char path[64] = "/proc/self/task/", number[kDecimalSize];
+    std::size_t length = std::strlen(path);
+    for (const char* part : {Decimal(static_cast<unsigned long>(writer), 1, number), "/schedstat"})
+        for (; *part && length + 1 < sizeof path; ++part)
+            path[length++] = *part;
+    path[length] = '\0';
+    const int stat = open(path, O_RDONLY | O_CLOEXEC);
+    long long ran = 0, waited = 0, idle = 0, at = Nanoseconds(CLOCK_MONOTONIC);
+    bool known = ReadSchedStat(stat, ran, waited);
+    unsigned long steps = StepsDone();
+    const unsigned long bound = StepsDone() + StepBound(reporter);
+    const timespec period = {0, 5 * 1000 * 1000};
+    while (!gWritten && writer != 0 && idle < kStallNs && steps <= bound) {
+        nanosleep(&period, nullptr);
+        const long long now = Nanoseconds(CLOCK_MONOTONIC);
+        long long nowRan = ran, nowWaited = waited;
+        known = known && ReadSchedStat(stat, nowRan, nowWaited);
+        const long long blocked = now - at - (nowRan - ran) - (nowWaited - waited);
+        idle += (nowRan - ran) + std::min(std::max(blocked, 0LL), kPeriodNs);
+        if (StepsDone() != steps)
+            steps = StepsDone(), idle = 0;
+        ran = nowRan, waited = nowWaited, at = now;
+    }
+    if (stat >= 0)
+        close(stat);
 }
 
 void OnCrashSignal(int number, siginfo_t* info, void*)
@@ -286,8 +361,8 @@ void OnCrashSignal(int number, siginfo_t* info, void*)
     if (gActive && gWriter.compare_exchange_strong(writer, self)) {
         WriteCrashReport(*gActive, kSignals[index], info);
         gWritten = 1;
-    } else if (writer != self) {
-        AwaitReport();
+    } else if (writer != self && gActive) {
+        AwaitReport(*gActive);
     }
     // The earlier handler, the default action unless the program had another, takes over.
     sigaction(number, &gPrevious[index], nullptr);

@@ -120,6 +120,44 @@ void RemoveReport(const fs::path& path)
     fs::remove(path, ec);
 }
 
+// Completes the report cut short at path, held under its lock open at lock: the pieces of copies
+// go and the text written so far, marked, gets its name. Whether a text is kept: a folder whose
+// text was never begun is removed. A text that cannot be completed (a disk that refuses) stays
+// as it is, to be completed at a later start.
+bool FinishReport(const fs::path& path, int lock)
+{
+    const std::string part = std::string(kReportFileName) + kPartSuffix;
+    struct stat status
+    {
+    };
+    if (::fstatat(lock, part.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode)) {
+        RemoveReport(path);
+        return false;
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name != part && it->is_regular_file(ec) && !it->is_symlink(ec) &&
+            name.size() > std::strlen(kPartSuffix) &&
+            name.compare(name.size() - std::strlen(kPartSuffix), std::string::npos, kPartSuffix) ==
+                0)
+            ::unlinkat(lock, name.c_str(), 0);
+    }
+    const int fd = ::openat(lock, part.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    int error = ownfiles::WriteAll(fd, kCutShortText, std::strlen(kCutShortText));
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 &&
+        ownfiles::PlaceNewFile((path / part).c_str(), (path / kReportFileName).c_str()) == 0)
+        ::fsync(lock);
+    return true;
+}
+
 } // namespace
 
 const char* Decimal(unsigned long value, int width, char (&text)[kDecimalSize])
@@ -236,10 +274,12 @@ bool ReportTime(const std::string& name, std::string& stamp, int& number)
     return number >= 2;
 }
 
-void PruneReports(const std::string& parent, int keep, const std::string& made)
+std::vector<CutShortReport> PruneReports(const std::string& parent, int keep,
+                                         const std::string& made)
 {
+    std::vector<CutShortReport> cutShort;
     if (CheckReportParent(parent.c_str()) != 0)
-        return;
+        return cutShort;
     std::vector<std::tuple<std::string, int, fs::path>> whole;
     std::error_code ec;
     for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
@@ -254,8 +294,8 @@ void PruneReports(const std::string& parent, int keep, const std::string& made)
             continue;
         int lock = -1;
         const Standing standing = StandingOf(it->path(), lock);
-        if (standing == Standing::CUT_SHORT)
-            RemoveReport(it->path()); // under its lock: no writer starts on it meanwhile
+        if (standing == Standing::CUT_SHORT) // under its lock: no writer starts on it meanwhile
+            cutShort.push_back({it->path().string(), FinishReport(it->path(), lock)});
         else if (standing == Standing::WHOLE)
             whole.emplace_back(stamp, number, it->path());
         if (lock >= 0)
@@ -269,6 +309,7 @@ void PruneReports(const std::string& parent, int keep, const std::string& made)
         if (lock >= 0)
             ::close(lock);
     }
+    return cutShort;
 }
 
 } // namespace crashrpt

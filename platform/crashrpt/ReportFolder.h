@@ -8,13 +8,17 @@
 // holding kMarkerText) as its first file and names the report text last, syncs what it wrote
 // and then the folder, and lets the lock go. So a folder whose name is such a moment and which
 // holds the marker is the reporter's; unlocked, it is finished: a whole report when the text
-// stands in it, else one cut short (the writer was killed), whose pieces serve nothing.
+// stands in it, else one cut short (the writer was killed, or the program ended first).
 //
-// Pruning removes only the reporter's folders, and counts only whole reports: a folder of the
-// user's, whatever its name, and one another copy of the program is writing stay as they are.
+// Pruning completes a report cut short, and says so: the pieces of copies go, and the text
+// written so far is kept, marked as cut short, under its name; one cut short before its text
+// was begun is removed. It removes only the reporter's folders, and counts only whole reports:
+// a folder of the user's, whatever its name, and one another copy of the program is writing
+// stay as they are.
 #include <cstddef>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace crashrpt {
 
@@ -45,9 +49,23 @@ void ReleaseReportFolder(int lock);
 // that exist) and its number among those of that moment (1 for none); false for any other name.
 bool ReportTime(const std::string& name, std::string& stamp, int& number);
 
-// Removes the reporter's finished folders below parent that are no whole report, then the
-// oldest whole reports beyond the newest keep; made, when given, is the report just made, which
-// counts as one of those kept. Links and anything else are left as they are.
-void PruneReports(const std::string& parent, int keep, const std::string& made = "");
+// The line appended to the text of a report cut short when it is completed.
+constexpr const char* kCutShortText =
+    "\n\nThe report was cut short here: the program ended before it was finished.\n";
+
+// A report a crash cut short, found by PruneReports: its folder, and whether what it wrote is
+// kept there (false: nothing of its text was written, and the folder is gone).
+struct CutShortReport
+{
+    std::string folder;
+    bool kept;
+};
+
+// Completes the reporter's finished folders below parent that are no whole report, then removes
+// the oldest whole reports beyond the newest keep; made, when given, is the report just made,
+// which counts as one of those kept (a report just completed does not). Links and anything else
+// are left as they are. Answers the reports cut short it found.
+std::vector<CutShortReport> PruneReports(const std::string& parent, int keep,
+                                         const std::string& made = "");
 
 } // namespace crashrpt

@@ -24,7 +24,8 @@ struct Reporter
     // The name each attached file's copy gets in a report folder, parallel to files and
     // settled when the file is attached, so a crash handler need not work it out.
     std::vector<std::string> copyNames;
-    std::set<std::string> taken; // names of copyNames and the report text
+    std::set<std::string> taken;         // names of copyNames and the report text
+    std::vector<std::string> unfinished; // what UnfinishedReports answers
 };
 
 // Makes reporter the one whose report a crash signal writes (SIGSEGV, SIGBUS, SIGFPE,

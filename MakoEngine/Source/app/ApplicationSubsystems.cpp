@@ -3,6 +3,7 @@
 // handling and the destructor name.
 #include "app/Application.h"
 
+#include "core/CrashReporting.h"
 #include "core/Log.h"
 #include "core/SaveNotice.h"
 #include "players/GameDataIO.h"
@@ -47,6 +48,8 @@ void Application::InitPlayerManagers()
     m_GameDataIO = std::make_unique<GameDataIO>(GetPlayerCardsFolder());
     // What the last run could not save and could not tell is shown first.
     SaveNotice::TakeKept(GetPlayerCardsFolder());
+    for (const std::string& report : GetUnfinishedCrashReports())
+        Log("Warning: %s.\n", report.c_str());
 }
 
 void Application::SavePlayerData()

@@ -15,6 +15,7 @@ struct CrashReporting
 {
     crashrpt::Handle handle = nullptr;
     std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> unfinished; // found when the reporter was installed
 };
 
 CrashReporting& TheCrashReporting()
@@ -69,6 +70,7 @@ void InstallCrashReporter(int argc, char** argv, const std::string& productName,
     std::string subject = boost::str(boost::format("Crash Report for %1%") % productName);
     state.handle = crashrpt::Install(&CrashReportCallback, "", subject, &CrashReportNoMailerPrompt,
                                      reportFolder);
+    state.unfinished = crashrpt::UnfinishedReports(state.handle);
     // A crash report cannot run the file callback, so the reporter holds the files as well.
     for (const auto& file : state.files)
         crashrpt::AddFile(state.handle, file.first, file.second);
@@ -91,6 +93,11 @@ void AddCrashReportFile(const std::string& path, const std::string& description)
 const std::vector<std::pair<std::string, std::string>>& GetCrashReportFiles()
 {
     return TheCrashReporting().files;
+}
+
+const std::vector<std::string>& GetUnfinishedCrashReports()
+{
+    return TheCrashReporting().unfinished;
 }
 
 bool IsCrashReportingEnabled()

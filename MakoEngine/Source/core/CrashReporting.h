@@ -32,6 +32,11 @@ void AddCrashReportFile(const std::string& path, const std::string& description)
 // The attachment list in order of attaching.
 const std::vector<std::pair<std::string, std::string>>& GetCrashReportFiles();
 
+// The reports of earlier runs that a crash cut short, which installing the reporter completed
+// or removed, one sentence each ("the last run ended in a crash; its report could not be
+// finished; ..."): already said on standard error, for the start to log and to tell the player.
+const std::vector<std::string>& GetUnfinishedCrashReports();
+
 // True while the reporter is installed.
 bool IsCrashReportingEnabled();
 

@@ -1,12 +1,15 @@
 // The crash sweep: for each place a report copies (the four cards, the configuration, the
 // log), each thing that can stand there instead of the player's file, and each crash signal,
-// a program with the reporter installed crashes. It must be gone within 5 s of the signal,
+// a program with the reporter installed crashes. It must be gone within 5 s of its writer's own
+// time (the wall clock less what the writer waited for a processor or was held stopped),
 // write at most what the report text and the plain attachments hold, and list exactly what
 // it copied whole: every copy listed is in the report folder with the bytes and the mode of
 // its file, nothing else is there, and every plain file beside the hostile one is copied.
 // Standard error says where the report went, or that none could be saved; a report whose text
 // does not fit leaves no folder. Slow opens, slow reads with a second crash signal among
-// them and a failing write, sync or close are the disk's faults.
+// them and a failing write, sync or close are the disk's faults. A program held to 1 % of a
+// processor beside threads that spin (sound on) leaves a whole report through a second crash
+// signal; one cut short (killed) is completed at the next start, which says so.
 #include "crashrpt/CrashRpt.h"
 #include "support/TempHome.h"
 
@@ -17,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +31,7 @@
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -80,8 +85,11 @@ enum Kind {
     FAILING_CLOSE,    // closing its copy fails (EIO), or by place syncing it, or a write of it
                       // writes nothing
     KILLED,           // reads of the file are slow, and SIGKILL comes among them
+    STARVED, // 1 ms in each 100 ms beside threads that spin, each line of the report's text
+             // kWriteMs, a second crash signal
 };
 constexpr long kSlowOpenMs = 600;
+constexpr long kWriteMs = 800; // slow, not stalled: the text's lines take longer than 6 s
 
 const char* NameOf(Kind kind)
 {
@@ -112,6 +120,8 @@ const char* NameOf(Kind kind)
         return "FailingClose";
     case KILLED:
         return "KilledDuringACopy";
+    case STARVED:
+        return "StarvedSecondSignal";
     }
     return "?";
 }
@@ -149,6 +159,9 @@ void* Supervise(void*)
         if ((gFault == SECOND_SIGNAL || gFault == KILLED) && call.data.nr == SYS_read &&
             file == gHostile && (usleep(2000), ++reads == 8))
             kill(getpid(), gSecond); // to the process, as from outside: the audio thread takes it
+        if (gFault == STARVED && call.data.nr == SYS_write &&
+            file.find("/Error Report.txt.part") != std::string::npos)
+            usleep(kWriteMs * 1000);
         if (gFault == FAILING_CLOSE && call.data.nr == gFailing &&
             file.find("/Error Report ") != std::string::npos &&
             file.find(gCopy) != std::string::npos)
@@ -171,7 +184,9 @@ void BringDiskFault(Kind kind, const std::string& hostile, int number)
     sock_fprog program = {1, &everyCall};
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     gListener = static_cast<int>(
-        syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+        syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                // A stop of the starved program holds, not restarts, a call the fault slows.
+                SECCOMP_FILTER_FLAG_NEW_LISTENER | (kind == STARVED ? 1u << 5 : 0u), &program));
     if (gListener < 0) // the row fails, saying why, rather than pass without the fault
         std::perror("the disk's fault could not be brought (seccomp)"), _exit(3);
 }
@@ -184,6 +199,16 @@ std::string ContentOf(int place)
                 "\", Line = " + std::to_string(line) + " }\n";
     return text;
 }
+
+// The time the main thread of pid (the writer) spent waiting for a processor, in ns.
+long long RunDelayNs(pid_t pid)
+{
+    long long ran = 0, waited = 0;
+    std::ifstream("/proc/" + std::to_string(pid) + "/schedstat") >> ran >> waited;
+    return waited;
+}
+
+std::string OnlyReport(const std::string& parent);
 
 struct Crash
 {
@@ -212,14 +237,20 @@ Crash CrashWith(const std::vector<std::pair<std::string, std::string>>& files,
         for (int crash : kCrashSignals)
             std::signal(crash, SIG_DFL); // the program's own end, not the sanitizers' report
         std::signal(SIGXFSZ, SIG_IGN);   // a refused write, as on a full disk
-        pthread_t audio; // a thread of the game's libraries (SDL's audio), signals let in
-        pthread_create(
-            &audio, nullptr,
-            [](void*) -> void* {
-                for (;;)
-                    pause();
-            },
-            nullptr);
+        cpu_set_t one; // starved, the writer and the sound's threads share one processor
+        CPU_ZERO(&one);
+        if (CPU_SET(sched_getcpu(), &one); kind == STARVED)
+            sched_setaffinity(0, sizeof one, &one);
+        for (int n = 0; n < (kind == STARVED ? 2 : 1); ++n) { // the game's threads (sound)
+            pthread_t audio;                                  // starved, they spin
+            pthread_create(
+                &audio, nullptr,
+                [](void* spin) -> void* {
+                    for (;; spin || pause())
+                        ;
+                },
+                kind == STARVED ? &one : nullptr);
+        }
         const rlimit fsize = {limit, limit};
         setrlimit(RLIMIT_FSIZE, &fsize);
         crashrpt::Handle handle =
@@ -228,6 +259,8 @@ Crash CrashWith(const std::vector<std::pair<std::string, std::string>>& files,
             crashrpt::AddFile(handle, file.first, file.second);
         if (kind > REPORT_FULL_DISK)
             BringDiskFault(kind, hostile, number);
+        if (kind == STARVED) // starved from the crash on
+            std::raise(SIGSTOP);
         std::raise(number);
         _exit(0);
     }
@@ -235,7 +268,26 @@ Crash CrashWith(const std::vector<std::pair<std::string, std::string>>& files,
     Crash crash;
     const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
     pollfd wait = {pidfd, POLLIN, 0};
-    crash.gone = pidfd >= 0 && poll(&wait, 1, kExitBudgetMs) == 1;
+    // Starved: run 1 ms, held 99 ms; the second signal once the report's text is begun.
+    const bool starved = kind == STARVED;
+    if (siginfo_t stopped{}; starved)
+        waitid(P_PID, static_cast<id_t>(child), &stopped, WSTOPPED);
+    bool sent = !starved;
+    using Clock = std::chrono::steady_clock;
+    for (long long own = 0; pidfd >= 0 && own < kExitBudgetMs * 1000000LL;) {
+        const long long waited = RunDelayNs(child);
+        const Clock::time_point from = Clock::now();
+        kill(child, SIGCONT);
+        if ((crash.gone = poll(&wait, 1, starved ? 1 : 20) == 1))
+            break;
+        if (starved)
+            kill(child, SIGSTOP);
+        own += std::chrono::nanoseconds(Clock::now() - from).count() - RunDelayNs(child) + waited;
+        if (!sent && fs::exists(OnlyReport(reports) + "/Error Report.txt.part"))
+            sent = kill(child, SIGSEGV) == 0;
+        if (starved)
+            poll(nullptr, 0, 99);
+    }
     if (!crash.gone)
         kill(child, SIGKILL);
     int status = 0;
@@ -340,8 +392,9 @@ void MakeHostile(Kind kind, const std::string& path, const std::string& spare)
     case SLOW_OPENS:
     case FAILING_CLOSE:
     case KILLED:
+    case STARVED:
         bbtest::WriteFile(
-            path, std::string(kind == SECOND_SIGNAL || kind == KILLED ? 1 << 20 : 4096, 'p'));
+            path, std::string(kind == SECOND_SIGNAL || kind >= KILLED ? 1 << 20 : 4096, 'p'));
         break;
     case TOO_LARGE: {
         bbtest::WriteFile(path, "");
@@ -363,7 +416,8 @@ TEST_P(CrashSweep, TheProgramEndsInTimeAndTheReportListsExactlyWhatItCopiedWhole
     if (kind == OTHER_OWNER && geteuid() != 0)
         GTEST_SKIP() << "a file of another owner needs root to be made";
     // Which kinds leave the file a plain one the report copies.
-    const bool plainFile = kind == OTHER_OWNER || kind == SECOND_SIGNAL || kind == SLOW_OPENS;
+    const bool plainFile =
+        kind == OTHER_OWNER || kind == SECOND_SIGNAL || kind == SLOW_OPENS || kind == STARVED;
     for (int place = 0; place < kPlaceCount; ++place) {
         long slowest = 0;
         std::uintmax_t most = 0;
@@ -372,7 +426,7 @@ TEST_P(CrashSweep, TheProgramEndsInTimeAndTheReportListsExactlyWhatItCopiedWhole
             // The disk's faults are the same whatever the signal; slow opens and a report too
             // large are the same wherever the file is.
             if ((kind >= SECOND_SIGNAL && number != SIGSEGV) ||
-                ((kind == SLOW_OPENS || kind == REPORT_FULL_DISK || kind == KILLED) && place > 0))
+                ((kind == SLOW_OPENS || kind == REPORT_FULL_DISK || kind >= KILLED) && place > 0))
                 continue;
             SCOPED_TRACE(std::string(kPlaces[place].path) + " " + NameOf(kind) + " signal " +
                          std::to_string(number));
@@ -403,7 +457,7 @@ TEST_P(CrashSweep, TheProgramEndsInTimeAndTheReportListsExactlyWhatItCopiedWhole
             EXPECT_TRUE(crash.gone) << "still running after " << kExitBudgetMs << " ms";
             EXPECT_TRUE(crash.signal == number ||
                         (kind == SECOND_SIGNAL && crash.signal == SecondSignal(number)) ||
-                        (kind == KILLED && crash.signal == SIGKILL))
+                        kind == STARVED || (kind == KILLED && crash.signal == SIGKILL))
                 << "it ends by a signal that crashed it, not " << crash.signal << ": "
                 << crash.error;
 
@@ -419,9 +473,13 @@ TEST_P(CrashSweep, TheProgramEndsInTimeAndTheReportListsExactlyWhatItCopiedWhole
                     EXPECT_TRUE(entry.path().extension() == ".part" ||
                                 entry.path().filename() == ".error-report")
                         << entry.path() << " looks whole";
-                // The next start removes what is left of it.
-                crashrpt::Uninstall(crashrpt::Install(nullptr, "", "", nullptr, reports));
-                EXPECT_FALSE(fs::exists(folder)) << "a report cut short is kept";
+                // The next start completes what was written whole, marked, and says so.
+                const crashrpt::Handle next = crashrpt::Install(nullptr, "", "", nullptr, reports);
+                EXPECT_EQ(1u, crashrpt::UnfinishedReports(next).size());
+                crashrpt::Uninstall(next);
+                EXPECT_NE(std::string::npos, Slurp(folder + "/Error Report.txt").find("cut short"));
+                for (const auto& entry : fs::directory_iterator(folder))
+                    EXPECT_NE(".part", entry.path().extension()) << "a piece is kept";
                 continue;
             }
             EXPECT_NE(std::string::npos, crash.error.find("saved in \"" + folder)) << crash.error;
@@ -443,7 +501,7 @@ TEST_P(CrashSweep, TheProgramEndsInTimeAndTheReportListsExactlyWhatItCopiedWhole
                 const std::string name = fs::path(file.first).filename().string();
                 if (!copied) {
                     EXPECT_TRUE(file.first == hostile ||
-                                (kind == SLOW_OPENS &&
+                                ((kind == SLOW_OPENS || kind == STARVED) &&
                                  note->second == "not copied: the report ran out of time"))
                         << file.first << ", a plain file, is listed as (" << note->second << ")";
                     EXPECT_EQ(0u, present.count(name)) << "a piece of " << file.first << " is kept";
@@ -483,7 +541,8 @@ TEST_P(CrashSweep, TheProgramEndsInTimeAndTheReportListsExactlyWhatItCopiedWhole
 INSTANTIATE_TEST_SUITE_P(EveryHostileKind, CrashSweep,
                          ::testing::Values(FIFO, LINK_TO_FIFO, LINK_TO_ZERO, FOLDER, DANGLING_LINK,
                                            OTHER_OWNER, FULL_DISK, TOO_LARGE, REPORT_FULL_DISK,
-                                           SECOND_SIGNAL, SLOW_OPENS, FAILING_CLOSE, KILLED),
+                                           SECOND_SIGNAL, SLOW_OPENS, FAILING_CLOSE, KILLED,
+                                           STARVED),
                          [](const ::testing::TestParamInfo<Kind>& info) {
                              return std::string(NameOf(info.param));
                          });
