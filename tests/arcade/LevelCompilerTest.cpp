@@ -131,21 +131,27 @@ TEST_F(LevelScriptTest, EveryNameTheBrickTextEmitsExists)
 TEST_F(LevelScriptTest, BadBrickTextNamesTheLevelRowColumnAndCharacter)
 {
     const std::string where = "Level \"Bad\"";
+    // Each message goes on to say what may stand there.
+    const std::string brick = ": a brick starts with one of B G K L M O P R S Y g (a level adds "
+                              "letters of its own in brickLetters); a comma moves to the next cell";
+    const std::string after = ": after a brick come the power-ups $ & * + - ? @ b s, the traits "
+                              "2 3 < > A P S V i m w, L and a letter, or a comma to the next cell";
+    const std::string letter = ": after L comes one of A B E K O R T U";
     EXPECT_EQ(where + ", row 2, column 3 (character 4): Unknown character 'x' while searching "
-                      "for brick",
+                      "for brick" + brick,
               ErrorOf("BrickCompiler({'R,G', 'R,,x'}, 'Bad')"));
     EXPECT_EQ(where + ", row 1, column 1 (character 2): Unknown character 'q' while searching "
-                      "for powerup",
+                      "for powerup" + after,
               ErrorOf("BrickCompiler({'Rq'}, 'Bad')"));
     // A cell holds one brick.
     EXPECT_EQ(where + ", row 1, column 1 (character 2): Unknown character 'G' while searching "
-                      "for powerup",
+                      "for powerup" + after,
               ErrorOf("BrickCompiler({'RG'}, 'Bad')"));
     EXPECT_EQ(where + ", row 1, column 2 (character 5): Unknown character 'Z' while searching "
-                      "for letter",
+                      "for letter" + letter,
               ErrorOf("BrickCompiler({'R,RLZ'}, 'Bad')"));
     EXPECT_EQ(where + ", row 1, column 1 (character 3): Unknown character (end of row) while "
-                      "searching for letter",
+                      "searching for letter" + letter,
               ErrorOf("BrickCompiler({'RL'}, 'Bad')"));
     EXPECT_EQ(where + ", row 2: a brick row must be a string, not a number",
               ErrorOf("BrickCompiler({'R', 5}, 'Bad')"));
