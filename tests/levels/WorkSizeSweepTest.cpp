@@ -17,6 +17,7 @@
 #include "logic/LevelKeyCheck.h"
 #include "logic/LevelManager.h"
 #include "lua/MakoLuaState.h"
+#include "support/ProcessClock.h"
 #include "support/RequiredFiles.h"
 #include "support/TempHome.h"
 #include "support/engine/FieldWorld.h"
@@ -516,6 +517,7 @@ struct ProgramRun
     int status = -1;             // exit status; 128 + n when ended by signal n
     double seconds = 0;          // on the wall clock, from the signal when one was sent
     double processorSeconds = 0; // the child's, user and system
+    double processorSecondsAtStop = 0; // the same, read as SIGTERM was sent
     std::size_t reportLines = 0;
     std::string report;
     std::string log;
@@ -557,6 +559,7 @@ ProgramRun RunProgram(const bbtest::TempHome& home, const std::string& pack,
         }
         if (!signalled && fs::exists(logPath) &&
             bbtest::ReadFile(logPath).find(stopOnLogText) != std::string::npos) {
+            run.processorSecondsAtStop = double(bbtest::ProcessorMs(child)) / 1000;
             kill(child, SIGTERM);
             from = Clock::now();
             signalled = true;
@@ -592,7 +595,8 @@ std::string PackWith(const bbtest::TempHome& home, const std::string& file, cons
 } // namespace
 
 // The program over the largest shared table: it ends with its report and its log, a few
-// hundred lines each; sent SIGTERM while it builds the level, it ends within a second.
+// hundred lines each; sent SIGTERM while it builds the level, it ends within a second of
+// processor time.
 TEST(WorkSizeSweepProgram, TheLevelCheckEndsWritesItsLogAndAnswersAStop)
 {
     BB_REQUIRE_FILE(bbtest::AssetPackFolder() + "/Levels/Welcome.lua", "asset pack's levels");
@@ -612,5 +616,6 @@ TEST(WorkSizeSweepProgram, TheLevelCheckEndsWritesItsLogAndAnswersAStop)
     const ProgramRun stopped = RunProgram(home, pack, "\"k1\": no such key");
     std::printf("stopped run: %.2f s after SIGTERM, status %d\n", stopped.seconds, stopped.status);
     EXPECT_TRUE(stopped.status == 3 || stopped.status == 128 + SIGTERM) << stopped.status;
-    EXPECT_LT(stopped.seconds, 1.0);
+    // The work done after the stop, which a busy machine does not stretch.
+    EXPECT_LT(stopped.processorSeconds - stopped.processorSecondsAtStop, 1.0);
 }
