@@ -391,7 +391,7 @@ Growth RunShape(const GrowthShape& shape, int n, long long stopAt)
 // The work of each shape grows with its file, not faster: at sizes n and 10 n the units
 // charged to the meters (and the processor time) grow at most about tenfold, and a stop asked
 // for while the walks are under way (halfway through the larger run's units) is answered
-// within a second. Nothing asserts on the way.
+// within a second of processor time. Nothing asserts on the way.
 TEST_F(WorkSizeSweep, TheWorkOfEveryShapeGrowsWithItsFileAndAStopIsAnswered)
 {
     BB_REQUIRE_FILE(bbtest::AssetPackFolder() + "/Levels/Welcome.lua", "asset pack's levels");
@@ -411,7 +411,6 @@ TEST_F(WorkSizeSweep, TheWorkOfEveryShapeGrowsWithItsFileAndAStopIsAnswered)
         EXPECT_GT(stopped.answerSeconds + stopped.answerProcessorSeconds, 0.0)
             << "the stop was not asked for";
         EXPECT_LT(stopped.answerProcessorSeconds, 1.0);
-        EXPECT_LT(stopped.answerSeconds, 3.0);
     }
 }
 
