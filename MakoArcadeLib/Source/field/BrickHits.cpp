@@ -479,8 +479,8 @@ void Brick::Flash()
     Image* picture = NewFlashPicture(ownOutline ? STRUCTURE_SHAPE_TRIMESH : GetShape(),
                                      ownOutline ? m_FlashPoly : GetPolygon(), w, h);
     const Point<int> size = picture->GetFrameSize();
-    Image* scaled =
-        ImageEffects::ZoomImageXY(picture, double(w) / size.x, double(h) / size.y, true);
+    // Bricks of one size flashing together draw one copy of the flash.
+    Image* scaled = ImageEffects::SharedZoom(picture, double(w) / size.x, double(h) / size.y, true);
     delete picture;
     Actor* flash = new Actor();
     flash->SetImage(scaled, "");

@@ -483,8 +483,8 @@ void Goober::Flash()
     std::unique_ptr<Image> source(NewFlashPicture(GetShape(), GetPolygon(), w, h));
     const Point<int> size = source->GetFrameSize();
     Actor* flash = new Actor();
-    flash->SetImage(ImageEffects::ZoomImageXY(source.get(), double(w) / std::max(size.x, 1),
-                                              double(h) / std::max(size.y, 1), true),
+    flash->SetImage(ImageEffects::SharedZoom(source.get(), double(w) / std::max(size.x, 1),
+                                             double(h) / std::max(size.y, 1), true),
                     "flash");
     flash->SetAlpha(64);
     AddChild(flash, "flash");
