@@ -15,6 +15,7 @@
 //   fieldsweep --combinations DRAWN|all [--draw SEED] [--part K/N] [--seeds N] [--limit passes]
 //   fieldsweep --bound all|K [--seeds N | --seeds FIRST-LAST] [--limit passes]
 //   fieldsweep --fair precise|noise [--seeds ...] [--levels Name,...] [--limit passes]
+//   fieldsweep --copies all|K [--seeds N] [--limit passes]
 //
 // --without clears that key of each level's table before its games (for instance
 // "gravity"), and puts it back after. BB_TEST_ASSET_PACK names the asset pack.
@@ -66,6 +67,9 @@
 // setting the balls astray against StallRule::kStillPasses, and the longest run without a
 // step against what play is granted before the rule acts (kPlayPasses + kStillPasses), each
 // with its margin (the limit over the stretch).
+// --copies plays each field object that makes copies of pictures in play at the tops of its
+// ranges (kCopyCases; K: the K-th alone) at the default budget: no crash, every game won or
+// lost, the live heap within the budget and kCopySlackMb, each refusal named once.
 //
 // Every mode also holds the game to a held ball lying wholly between the walls.
 #include "LiveMemory.h"
@@ -75,6 +79,7 @@
 #include "core/ClassManager.h"
 #include "core/DataRange.h"
 #include "core/DataReport.h"
+#include "core/MemoryBudget.h"
 #include "core/Random.h"
 #include "core/RangedProperty.h"
 #include "field/Ball.h"
@@ -126,6 +131,7 @@ struct Game
     Outcome outcome = UNFINISHED;
     std::size_t mostParticles = 0; // the most live particles after any pass
     long growthKb = 0;             // the largest growth of the live heap over the game's start
+    long peakKb = 0;               // the most live heap after any pass
     int passes = 0;
     std::string fault;
     int putBacks = 0;
@@ -201,6 +207,9 @@ struct Options
     int part = 1, parts = 1; // plays the combinations i with i % parts == part - 1
     int bound = -1;          // --bound: the case played, or kAllCases
     int fair = -1;           // --fair: 1 precise, 0 noise
+    bool copies = false;
+    int copyCase = 0;                  // the one copy case played, from 1; 0: all
+    long mostGrowthKb = kMostGrowthKb; // a game whose live heap grows more is a fault
 };
 
 const int kAllCases = 1000;
@@ -241,8 +250,10 @@ public:
         for (; game.passes < m_Options.limit; ++game.passes) {
             if (const ParticleManager* particles = ArcadeGameLogic::GetParticleManager())
                 game.mostParticles = std::max(game.mostParticles, particles->GetChildren().size());
-            game.growthKb = std::max(game.growthKb, soak::LiveHeapKb() - heapAtStart);
-            if (game.growthKb > kMostGrowthKb) {
+            const long heapKb = soak::LiveHeapKb();
+            game.peakKb = std::max(game.peakKb, heapKb);
+            game.growthKb = std::max(game.growthKb, heapKb - heapAtStart);
+            if (game.growthKb > m_Options.mostGrowthKb) {
                 game.outcome = UNFINISHED;
                 game.fault = level + " seed " + std::to_string(seed) + ": the live heap grew by " +
                              std::to_string(game.growthKb / 1024) + " MB at pass " +
@@ -1089,6 +1100,112 @@ int SweepFair(FILE* report, const Options& options)
     return faults.empty() ? 0 : 1;
 }
 
+// ---- The copy sweep ---------------------------------------------------------------------
+
+// What a copy game's live heap may hold beyond the budget: what the game keeps outside it.
+const long kCopySlackMb = 96;
+
+// The level every copy case plays: a paddle with its ball and a free ball; a case adds bricks.
+const char kCopyLevel[] = R"lua(Levels.CopySweep = {
+    fullName = "Copies", noteText = "", fromText = "", music = "Harbour.mid",
+    compiledBricks = { },
+    paddleStarts = { { position = { 288, 416 }, ballStart = { } } },
+    ballStarts = { { position = { 300, 300 }, velocity = { 0, 150 } } },
+}
+local L = Levels.CopySweep
+local function Row(resource, row, first, last, keys)
+    for c = first, last do
+        local brick = { resource = resource, position = { c, row } }
+        for k, v in pairs(keys or {}) do brick[k] = type(v) == "function" and v(c) or v end
+        table.insert(L.compiledBricks, brick)
+    end
+end
+)lua";
+
+const Edge kCopyCases[] = {
+    {"15 TNT bricks in a row at power 100", "Row('TNTBrick', 8, 3, 17, { explosivePower = 100 })"},
+    {"15 TNT bricks in a row at radius 800",
+     "Row('TNTBrick', 8, 3, 17, { explosivePower = 1, explosiveRadius = 800 })"},
+    // Blasts that share no copy: each radius its own fireball, together more than the budget.
+    {"15 TNT bricks in a row at radii 800 down to 660",
+     "Row('TNTBrick', 8, 3, 17, { explosivePower = 1, explosiveRadius = function(c) return 830 "
+     "- 10 * c end })"},
+    {"45 TNT bricks at power 30",
+     "for r = 4, 6 do Row('TNTBrick', r, 3, 17, { explosivePower = 30 }) end"},
+    {"TNT chain at the top power and radius over 45 bricks",
+     "Row('TNTBrick', 4, 3, 17, { explosivePower = 100, explosiveRadius = 800 }) "
+     "for r = 6, 7 do Row('RedBrick', r, 3, 17) end"},
+    {"20 bricks at polyScale 64 breaking",
+     "for i = 0, 19 do table.insert(L.compiledBricks, { resource = 'RedBrick', polyScale = 64, "
+     "position = { 1 + i % 5 * 4, 1 + math.floor(i / 5) * 3 } }) end"},
+    {"bricks at polyScale 64 that blow up",
+     "for i = 0, 9 do table.insert(L.compiledBricks, { resource = 'TNTBrick', polyScale = 64, "
+     "explosivePower = 100, position = { 1 + i % 5 * 4, 1 + math.floor(i / 5) * 3 } }) end"},
+    {"largest balls with each corona",
+     "Row('RedBrick', 4, 3, 17) "
+     "for i, corona in ipairs({ 'Breakthru', 'Lightning', 'Glue', 'None' }) do "
+     "table.insert(L.compiledBricks, { resource = 'RedBrick', position = { 4 * i, 10 }, "
+     "trappedBall = { size = 6, corona = corona, activateBall = true } }) end "
+     "L.paddleStarts[1].ballStart = { ballProps = { size = 6, corona = 'Lightning' } }"},
+    {"lightning bricks at the top power",
+     "Row('LightningBrick', 6, 3, 17, { explosivePower = 100 })"},
+    {"goobers that bomb at the top power and radius",
+     "Row('RedBrick', 4, 3, 12) L.compiledBricks[1].factories = { { class = 'Factory', "
+     "numCreations = 6, timeTriggers = { { duration = 8 } }, creations = { { numberCreated = 4, "
+     "objectSpec = { class = 'Goober', resource = 'NormalGoober', explosivePower = 100, "
+     "explosiveRadius = 800 } } } } }"},
+};
+
+// Plays every copy case; returns the exit status (1 on any fault).
+int SweepCopies(FILE* report, Options options)
+{
+    const long budgetKb = long(MemoryBudget::GetLimit() / 1024);
+    options.mostGrowthKb = budgetKb + kCopySlackMb * 1024;
+    Sweep sweep(options);
+    std::vector<std::string> faults;
+    std::fprintf(report,
+                 "fieldsweep: copies in play at the budget of %ld MB (live heap from the %s, at "
+                 "most %ld MB more), %d passes a game at most\n",
+                 budgetKb / 1024, soak::LiveHeapSource(), kCopySlackMb, options.limit);
+    std::fprintf(report, "%-56s %-8s %6s %9s %9s %8s\n", "case", "outcome", "passes", "heap MB",
+                 "budget MB", "refusals");
+    for (const Edge& c : kCopyCases)
+        for (unsigned seed = options.firstSeed; seed <= options.lastSeed; ++seed) {
+            if (options.copyCase != 0 && &c != &kCopyCases[options.copyCase - 1])
+                continue;
+            MakoLuaState::LoadString(GetGlobalLuaState(), kCopyLevel + std::string(c.lua));
+            std::map<std::string, int> refusals;
+            DataReport::Listener previous =
+                DataReport::SetListener([&refusals](const DataIssue& issue) {
+                    const std::string line = issue.ToString();
+                    if (line.find("needs more than the budget") != std::string::npos)
+                        ++refusals[line];
+                });
+            MemoryBudget::ResetPeak();
+            const Game game = sweep.Play("CopySweep", seed);
+            DataReport::SetListener(std::move(previous));
+            const long budgetPeakKb = long(MemoryBudget::GetPeak() / 1024);
+            const std::string name = std::string(c.name) + " seed " + std::to_string(seed);
+            if (game.outcome != WON && game.outcome != LOST)
+                faults.push_back(name + ": " + game.fault);
+            if (game.peakKb > options.mostGrowthKb || budgetPeakKb > budgetKb)
+                faults.push_back(name + ": held " + std::to_string(game.peakKb / 1024) + " MB");
+            for (const auto& [line, times] : refusals)
+                if (times > 1)
+                    faults.push_back(name + ": named more than once: " + line);
+            std::fprintf(report, "%-56s %-8s %6d %9ld %9ld %8zu\n", name.c_str(),
+                         game.outcome == WON    ? "won"
+                         : game.outcome == LOST ? "lost"
+                                                : "fault",
+                         game.passes, game.peakKb / 1024, budgetPeakKb / 1024, refusals.size());
+        }
+    std::fprintf(report, "\nfieldsweep: %zu copy cases, %zu fault(s)\n",
+                 sizeof kCopyCases / sizeof *kCopyCases, faults.size());
+    for (const std::string& fault : faults)
+        std::fprintf(report, "  %s\n", fault.c_str());
+    return faults.empty() ? 0 : 1;
+}
+
 bool ParseArguments(int argc, char** argv, Options& options)
 {
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -1114,6 +1231,10 @@ bool ParseArguments(int argc, char** argv, Options& options)
             options.combinations = options.drawn >= 0;
             if (!options.combinations)
                 return false;
+        } else if (key == "--copies") {
+            options.copies = true;
+            if (value != "all")
+                options.copyCase = std::stoi(value);
         } else if (key == "--part") {
             const std::size_t slash = value.find('/');
             if (slash == std::string::npos)
@@ -1158,7 +1279,8 @@ int main(int argc, char** argv)
                     "[--limit passes]\n"
                     "       fieldsweep --bound all|K [--seeds ...] [--limit passes]\n"
                     "       fieldsweep --fair precise|noise [--seeds ...] [--levels Name,...] "
-                    "[--limit passes]\n");
+                    "[--limit passes]\n"
+                    "       fieldsweep --copies all|K [--seeds N] [--limit passes]\n");
         return 2;
     }
     if (!std::getenv("BB_TEST_ASSET_PACK")) {
@@ -1186,6 +1308,10 @@ int main(int argc, char** argv)
     if (options.bound > 0) {
         bbtest::LoadGameLevels();
         return SweepBound(report, options);
+    }
+    if (options.copies) {
+        bbtest::LoadGameLevels();
+        return SweepCopies(report, options);
     }
     if (options.levels.empty())
         for (const std::string& file : bbtest::LoadGameLevels())

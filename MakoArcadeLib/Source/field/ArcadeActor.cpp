@@ -4,6 +4,7 @@
 #include "core/Utility.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsGeom.h"
+#include "scene/PassBoundary.h"
 #include "sound/Sound.h"
 
 #include <algorithm>
@@ -22,9 +23,10 @@ ArcadeActor::~ArcadeActor()
 
 bool ArcadeActor::RouteEvent(const Event& event)
 {
-    if (HandleArcadeEvent(event))
-        return true;
-    return Actor::RouteEvent(event);
+    // An event the actor is sent (its timers among them) is its part in the pass.
+    bool taken = false;
+    PassBoundary::Run(this, [&] { taken = HandleArcadeEvent(event) || Actor::RouteEvent(event); });
+    return taken;
 }
 
 void ArcadeActor::SyncFromPhysics()

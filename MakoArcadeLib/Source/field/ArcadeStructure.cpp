@@ -11,6 +11,7 @@
 #include "physics/PhysicsGeom.h"
 #include "physics/TriMeshData.h"
 #include "physics/World.h"
+#include "scene/PassBoundary.h"
 #include "sound/Sound.h"
 
 #include <algorithm>
@@ -106,9 +107,15 @@ bool ArcadeStructure::OnWorldContact(PhysicsGeom* geom1, PhysicsGeom* geom2,
     ArcadeGameLogic* logic = static_cast<ArcadeGameLogic*>(context);
     const double x = contact->position[0], y = contact->position[1];
     const double nx = contact->normal[0], ny = contact->normal[1];
-    a->HandleCollision(logic, b, x, y, nx, ny, contact->depth, contact->physical);
-    b->HandleCollision(logic, a, x, y, -nx, -ny, contact->depth, contact->physical);
+    a->TakeContact(logic, b, x, y, nx, ny, contact->depth, contact->physical);
+    b->TakeContact(logic, a, x, y, -nx, -ny, contact->depth, contact->physical);
     return false;
+}
+
+void ArcadeStructure::TakeContact(ArcadeGameLogic* logic, ArcadeStructure* other, double x,
+                                  double y, double nx, double ny, double depth, bool solid)
+{
+    PassBoundary::Run(this, [&] { HandleCollision(logic, other, x, y, nx, ny, depth, solid); });
 }
 
 // ---- Shape ----------------------------------------------------------------------------------

@@ -136,6 +136,10 @@ public:
     // (solid is not passed on) and a running soft period grows by 1.
     virtual void HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, double x, double y,
                                  double nx, double ny, double depth, bool solid);
+    // HandleCollision as the structure's part in the pass (scene/PassBoundary): a data error
+    // it raises ends this structure alone. Every contact and strike is handed over through it.
+    void TakeContact(ArcadeGameLogic* logic, ArcadeStructure* other, double x, double y, double nx,
+                     double ny, double depth, bool solid);
     virtual void AddHitCallback(HitCallback callback, void* context);
     virtual void RemoveHitCallback(HitCallback callback, void* context);
     virtual void AddDestroyedCallback(HitCallback callback, void* context);

@@ -54,7 +54,7 @@ Image* Compose(Image* ball, std::unique_ptr<Image> halo)
     if (halo) {
         const double zoom = ballHeight / kCoronaBallSize;
         if (zoom != 1.0)
-            halo.reset(ImageEffects::ZoomImage(halo.get(), zoom, true));
+            halo.reset(ImageEffects::SharedZoom(halo.get(), zoom, zoom, true));
         // A corona that stands in for a damaged picture is no wider than the ball: the ball
         // goes without it.
         if (halo->GetFrameSize().x < ballHeight || halo->GetFrameSize().y < ballHeight)
@@ -244,7 +244,7 @@ Image* Ball::GetScaledImage()
     if (m_ImageScale == 1.0)
         return m_Image;
     if (!m_ScaledImage)
-        m_ScaledImage.reset(ImageEffects::ZoomImage(m_Image, m_ImageScale, true));
+        m_ScaledImage.reset(ImageEffects::SharedZoom(m_Image, m_ImageScale, m_ImageScale, true));
     return m_ScaledImage.get();
 }
 

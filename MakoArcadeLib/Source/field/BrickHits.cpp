@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using LuaPlus::LuaObject;
 
@@ -476,12 +477,20 @@ void Brick::Flash()
     const int w = std::max(1, int(GetShapeWidth()));
     const int h = std::max(1, int(GetShapeHeight()));
     const bool ownOutline = m_FlashPoly.GetNumVertices() != 0;
-    Image* picture = NewFlashPicture(ownOutline ? STRUCTURE_SHAPE_TRIMESH : GetShape(),
-                                     ownOutline ? m_FlashPoly : GetPolygon(), w, h);
-    const Point<int> size = picture->GetFrameSize();
-    Image* scaled =
-        ImageEffects::ZoomImageXY(picture, double(w) / size.x, double(h) / size.y, true);
-    delete picture;
+    // The flash is an effect of the hit: a picture the budget refuses leaves it out, named
+    // once, and the hit goes on. Bricks of one size flashing together draw one copy of it.
+    Image* scaled = nullptr;
+    if (!ObjectBoundary::Guard(
+            [this] { return "The flash of " + DescribeObject(*this); }, "it is left out",
+            [&] {
+                std::unique_ptr<Image> picture(
+                    NewFlashPicture(ownOutline ? STRUCTURE_SHAPE_TRIMESH : GetShape(),
+                                    ownOutline ? m_FlashPoly : GetPolygon(), w, h));
+                const Point<int> size = picture->GetFrameSize();
+                scaled = ImageEffects::SharedZoom(picture.get(), double(w) / size.x,
+                                                  double(h) / size.y, true);
+            }))
+        return;
     Actor* flash = new Actor();
     flash->SetImage(scaled, "");
     if (m_Rotation != 0)

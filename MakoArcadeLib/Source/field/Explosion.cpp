@@ -66,6 +66,9 @@ void Explosion::GoOff(double x, double y)
 {
     m_CentreX = x;
     m_CentreY = y;
+    // The fireball first: a copy the budget refuses raises before the explosion holds
+    // anything that calls back.
+    ShowFireball(x, y);
     Collider* collider = new Collider();
     collider->SetPosition(x, y);
     collider->SetCircle(std::max(m_BlastRadius, 1.0));
@@ -80,7 +83,6 @@ void Explosion::GoOff(double x, double y)
     AddChild(collider, "");
     m_Collider.Set(collider);
 
-    ShowFireball(x, y);
     StartParticles();
     PlaySound(kSoundName, false);
 }
@@ -89,8 +91,9 @@ void Explosion::ShowFireball(double x, double y)
 {
     std::unique_ptr<Image> source(NewImageFromResource(kImageName));
     const int frameWidth = std::max(source->GetFrameSize().x, 1);
-    Image* scaled = ImageEffects::ZoomImage(source.get(), 2.0 * m_BlastRadius / frameWidth, true);
-    SetImage(scaled, kImageName);
+    // Every blast of one radius draws the one copy of the fireball at that size.
+    const double zoom = 2.0 * m_BlastRadius / frameWidth;
+    SetImage(ImageEffects::SharedZoom(source.get(), zoom, zoom, true), kImageName);
     SetPosition(int(x) - GetWidth() / 2, int(y) - GetHeight() / 2);
 }
 
@@ -177,7 +180,7 @@ void Explosion::Strike(ArcadeGameLogic* logic, ArcadeStructure* other, double x,
     const std::string& className = other->GetClass()->GetName();
     if (TakesBlastDamage(className)) {
         // The struck structure reads the damage through GetStrikeDamage.
-        other->HandleCollision(logic, this, x, y, 0.0, 0.0, 0.0, true);
+        other->TakeContact(logic, this, x, y, 0.0, 0.0, 0.0, true);
     } else if (className == "Paddle" && m_HurtsPaddle) {
         if (std::hypot(x - m_CentreX, y - m_CentreY) > m_BlastRadius * 0.5)
             return;

@@ -3,6 +3,8 @@
 #include "core/Class.h"
 #include "core/ClassManager.h"
 #include "core/Exception.h"
+#include "core/ObjectBoundary.h"
+#include "core/ObjectDescription.h"
 #include "core/Utility.h"
 #include "display/Image.h"
 #include "display/ImageEffects.h"
@@ -480,12 +482,19 @@ void Goober::Flash()
         return;
     const int w = std::max(1, GetWidth());
     const int h = std::max(1, GetHeight());
-    std::unique_ptr<Image> source(NewFlashPicture(GetShape(), GetPolygon(), w, h));
-    const Point<int> size = source->GetFrameSize();
+    // The flash is an effect of the hit: a picture the budget refuses leaves it out, named once.
+    Image* scaled = nullptr;
+    if (!ObjectBoundary::Guard(
+            [this] { return "The flash of " + DescribeObject(*this); }, "it is left out",
+            [&] {
+                std::unique_ptr<Image> source(NewFlashPicture(GetShape(), GetPolygon(), w, h));
+                const Point<int> size = source->GetFrameSize();
+                scaled = ImageEffects::SharedZoom(source.get(), double(w) / std::max(size.x, 1),
+                                                  double(h) / std::max(size.y, 1), true);
+            }))
+        return;
     Actor* flash = new Actor();
-    flash->SetImage(ImageEffects::ZoomImageXY(source.get(), double(w) / std::max(size.x, 1),
-                                              double(h) / std::max(size.y, 1), true),
-                    "flash");
+    flash->SetImage(scaled, "flash");
     flash->SetAlpha(64);
     AddChild(flash, "flash");
     flash->SetPosition(0, 0);

@@ -70,7 +70,7 @@ LaserBeam::LaserBeam(Paddle* paddle) : LaserBeam()
         const Point<int> size = image->GetFrameSize();
         const double fx = m_FromVertical ? double(width) / size.x : 1.0;
         const double fy = m_FromVertical ? 1.0 : double(height) / size.y;
-        SetImage(ImageEffects::ZoomImageXY(image, fx, fy, true), GetImageName());
+        SetImage(ImageEffects::SharedZoom(image, fx, fy, true), GetImageName());
     }
     SetPosition(left, top);
     SetSize(width, height);

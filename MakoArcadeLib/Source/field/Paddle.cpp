@@ -80,15 +80,16 @@ Actor* MakeActorFromResource(const std::string& name, std::unique_ptr<Image>* ba
     return static_cast<Actor*>(made.release());
 }
 
-// The stroke trail's particles: a copy of the stroke picture centred on the paddle.
+// The stroke trail's particles: the stroke picture centred on the paddle, every particle of a
+// stroke drawing the one picture (each with its own alpha).
 Particle* MakeStrokeParticle(ParticleEmitter* emitter, void* argument)
 {
     Paddle* paddle = static_cast<Paddle*>(argument);
     Particle* particle = static_cast<Particle*>(ParticleEmitter::CreateParticle(emitter, nullptr));
     if (!particle)
         return nullptr;
-    if (const Image* stroke = paddle->GetStrokeImage())
-        particle->SetImage(stroke->Clone(), "");
+    if (Image* stroke = paddle->StrokePicture())
+        particle->SetImage(Image::CreateReference(stroke), "");
     particle->CenterOn(paddle);
     particle->m_Position = Point<float>(float(particle->GetX()), float(particle->GetY()));
     return particle;
@@ -515,6 +516,22 @@ void Paddle::Shatter()
         emitter->Start();
     }
     Kill();
+}
+
+Image* Paddle::StrokePicture()
+{
+    Image* image = GetImage();
+    if (m_StrokeImage || !image || m_StrokeRefused)
+        return m_StrokeImage.get();
+    // The trail is an effect of the stroke: a picture of it that cannot be had (the budget
+    // refuses the copy) leaves the trail without it, never the paddle out of play.
+    m_StrokeRefused =
+        !ObjectBoundary::Guard("The paddle's stroke trail", "it is drawn without its picture", [&] {
+            m_StrokeImage.reset(
+                image->ExtractFrame(std::min(m_StrokeFrame, image->GetNumFrames() - 1)));
+            m_StrokeImage->Fade(64);
+        });
+    return m_StrokeImage.get();
 }
 
 void Paddle::TintFlash(const std::string& colour)

@@ -212,8 +212,10 @@ public:
     // paddle for 500 ms.
     virtual void TintFlash(const std::string& colour);
     ActorGroup& GetFollowers() MAKO_LIFETIMEBOUND { return m_Followers; }
-    // The picture the stroke trail's particles show (null outside strokes).
-    const Image* GetStrokeImage() const MAKO_LIFETIMEBOUND { return m_StrokeImage.get(); }
+    // The faded frame the stroke trail draws, made as the trail's first particle asks for it
+    // (so a picture the budget refuses is the trail's, not the paddle's); null without a
+    // picture.
+    Image* StrokePicture();
     Actor* GetGlow() const { return m_Glow; }
     ParticleEmitter* GetEnergyEmitter() const { return m_EnergyEmitter; }
 
@@ -325,6 +327,8 @@ protected:
     Actor* m_Glow = nullptr;
     std::unique_ptr<Image> m_BaseGlowImage;
     std::unique_ptr<Image> m_StrokeImage;
+    int m_StrokeFrame = 0;        // the paddle's frame as the stroke began
+    bool m_StrokeRefused = false; // this stroke's picture could not be had
     ParticleEmitter* m_StrokeTrail = nullptr;
     ParticleEmitter* m_EnergyEmitter = nullptr;
     Actor* m_LaserEmitter = nullptr;

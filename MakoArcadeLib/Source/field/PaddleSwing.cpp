@@ -432,11 +432,10 @@ void Paddle::StartStroke(double speed)
     StopChargeSounds();
     Sound::SetVolume("paddleWhack.ogg", int(std::min(m_Power * 30.0, 100.0)));
     PlaySound("paddleWhack.ogg", false);
+    // The trail makes its picture of this frame as it first draws (StrokePicture).
     m_StrokeImage.reset();
-    if (Image* image = GetImage()) {
-        m_StrokeImage.reset(image->ExtractFrame(GetFrame()));
-        m_StrokeImage->Fade(64);
-    }
+    m_StrokeFrame = GetFrame();
+    m_StrokeRefused = false;
     if (m_StrokeTrail)
         m_StrokeTrail->Start();
 }

@@ -95,7 +95,7 @@ void Spark::ShowBolt()
     const double length = std::hypot(m_EndX - m_StartX, m_EndY - m_StartY);
     // Stretched along the bolt only, so a long arc is as thin as a short one.
     const double stretch = (length + kBoltOverlap) / std::max(source->GetFrameSize().x, 1);
-    SetImage(ImageEffects::ZoomImageXY(source.get(), stretch, 1.0, true), kImageName);
+    SetImage(ImageEffects::SharedZoom(source.get(), stretch, 1.0, true), kImageName);
     SetFrame(RandomInt(std::min(frames, kBoltFrames)));
     if (m_StartX == m_EndX && m_StartY == m_EndY)
         SetVisible(false, false);
@@ -205,8 +205,8 @@ void Spark::StrikeTarget()
     if (!target || !TakesSparkDamage(target->GetClass()->GetName()))
         return;
     // The struck structure reads the damage through GetStrikeDamage.
-    target->HandleCollision(Logic(), this, (m_StartX + m_EndX) / 2.0, (m_StartY + m_EndY) / 2.0,
-                            0.0, 0.0, 0.0, true);
+    target->TakeContact(Logic(), this, (m_StartX + m_EndX) / 2.0, (m_StartY + m_EndY) / 2.0, 0.0,
+                        0.0, 0.0, true);
 }
 
 void Spark::SparkCollisionProc(ArcadeGameLogic*, Collider*, ArcadeStructure* other, double, double,

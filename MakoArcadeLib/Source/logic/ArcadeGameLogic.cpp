@@ -8,6 +8,7 @@
 #include "core/PropertyAccessor.h"
 #include "core/TimerManager.h"
 #include "core/Utility.h"
+#include "display/ImageEffects.h"
 #include "field/ArcadeStructure.h"
 #include "field/Paddle.h"
 #include "field/Powerup.h"
@@ -35,6 +36,7 @@
 #include "lua/Variant.h"
 #include "physics/World.h"
 #include "scene/ParticleManager.h"
+#include "scene/PassBoundary.h"
 #include "scene/SceneHost.h"
 #include "screens/ArtifactDialog.h"
 #include "screens/ComboMeter.h"
@@ -193,19 +195,37 @@ void ArcadeGameLogic::StartGame()
     SetState("Start");
 }
 
+std::string ArcadeGameLogic::DescribePlay() const
+{
+    const std::string name = m_Level ? m_Level->GetLevelName() : m_LevelName.value_or("");
+    return "Play of level \"" + name + "\"";
+}
+
 void ArcadeGameLogic::Tick()
 {
     if (SceneHost::IsGamePaused())
         return;
-    Object::Tick();
-    if (m_ParticlesBack)
-        m_ParticlesBack->Tick();
-    if (m_ParticleManager)
-        m_ParticleManager->Tick();
-    if (m_ScoreChanged) {
-        ShowScore(m_Score);
-        m_ScoreChanged = false;
-    }
+    // The pass of play. What an actor's part in it raises ends that actor (scene/PassBoundary);
+    // what the pass's own work raises (a state's step, the level's motion) cuts this pass short,
+    // named once, and the next pass goes on: nothing from data unwinds past the controller.
+    const int ended = PassBoundary::CountEnded();
+    ObjectBoundary::Guard([this] { return DescribePlay(); }, "the pass was cut short",
+                          [this] {
+                              Object::Tick();
+                              if (m_ParticlesBack)
+                                  m_ParticlesBack->Tick();
+                              if (m_ParticleManager)
+                                  m_ParticleManager->Tick();
+                              if (m_ScoreChanged) {
+                                  ShowScore(m_Score);
+                                  m_ScoreChanged = false;
+                              }
+                          });
+    // An actor ended in the pass may have been the last that kept the level from its end.
+    if (PassBoundary::CountEnded() != ended)
+        ObjectBoundary::Contain([this] { CheckForLevelEnd(320.0, 240.0); });
+    // The copies the pass's effects shared and no longer use go (display/ImageEffects).
+    ImageEffects::ReleaseUnusedSharedCopies();
 }
 
 bool ArcadeGameLogic::OnEvent(const Event& event)
@@ -213,7 +233,12 @@ bool ArcadeGameLogic::OnEvent(const Event& event)
     // A timer that gives its last signal is no longer the controller's to kill.
     if (event.type == MAKO_TIMER && EventData2Int(event) == 0)
         m_OwnedTimers.erase(static_cast<std::uint32_t>(EventData1Int(event)));
-    return Logic::OnEvent(event);
+    // An input or a signal to the controller (a serve, a swing) is play too: what data makes
+    // it raise drops the event, named once, and play goes on.
+    bool taken = false;
+    ObjectBoundary::Guard([this] { return DescribePlay(); }, "the event was dropped",
+                          [&] { taken = Logic::OnEvent(event); });
+    return taken;
 }
 
 // ---- Properties ---------------------------------------------------------------------------

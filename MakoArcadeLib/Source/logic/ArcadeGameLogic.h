@@ -72,6 +72,7 @@ public:
     void StartGame();
     // Nothing while the game is paused; otherwise the current state's tick, the particle
     // managers, and the score label when the score changed.
+    // One pass of play, within the pass's boundary (see the source).
     void Tick() override;
     // Timer signals of timers the controller owns are noted (a finished timer is
     // forgotten), then the event goes to the current state and the object's handlers.
@@ -391,6 +392,8 @@ protected:
     ParticleManager* m_ParticlesBack = nullptr;
 
 private:
+    // "Play of level \"Name\"": what the pass's boundary names.
+    std::string DescribePlay() const;
     // The heads-up display's parts (children of the play layer) and whether it shows.
     std::vector<Actor*> m_HudParts;
     bool m_HudShown = true;

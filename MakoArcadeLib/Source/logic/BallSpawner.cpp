@@ -67,7 +67,9 @@ void BallSpawner::RebuildLook()
         ball->ApplyProperty("activateBall", activate);
     // The picture the ball draws: its shared image at the scale of its size.
     if (Image* image = ball->GetBallImage())
-        SetImage(ImageEffects::ZoomImage(image, ball->GetImageScale(), true), "BallSpawner");
+        SetImage(
+            ImageEffects::SharedZoom(image, ball->GetImageScale(), ball->GetImageScale(), true),
+            "BallSpawner");
 }
 
 void BallSpawner::Draw(Canvas& canvas)

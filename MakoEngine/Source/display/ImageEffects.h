@@ -20,4 +20,20 @@ Image* RotateImageRightAngle(Image* image, int angle);
 // the new size.
 Image* RotateImage(Image* image, double degrees, int frame, bool smooth);
 
+// Shared copies, for pictures that are only drawn (a blast's fireball, a ball at its size, a
+// bolt): a zoomed or turned copy of one picture's pixels at one size is made once and every
+// caller asking for the same (the same pixels, frames and look, the same factors or angle
+// and frame, the same smoothing) gets a reference to it. The caller owns the reference and
+// may set its alpha, frame and place, never its pixels, which are every sharer's. The copy
+// is charged to the budget once, as it is made (a refusal is BudgetExceeded, as for the
+// copies above), and let go once no reference uses it: at ReleaseUnusedSharedCopies, or
+// before a new copy that would not fit.
+Image* SharedZoom(Image* image, double factorX, double factorY, bool smooth);
+Image* SharedTurn(Image* image, double degrees, int frame, bool smooth);
+// Lets go of every shared copy no reference uses; the bytes given back. The game's
+// controller calls it at the end of each pass of play.
+long long ReleaseUnusedSharedCopies();
+// Shared copies alive now, used or not (diagnostics).
+int CountSharedCopies();
+
 } // namespace ImageEffects

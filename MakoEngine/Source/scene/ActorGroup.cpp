@@ -4,6 +4,7 @@
 #include "core/EventQueue.h"
 #include "scene/Actor.h"
 #include "scene/ActorSnapshot.h"
+#include "scene/PassBoundary.h"
 
 #include <algorithm>
 #include <vector>
@@ -78,7 +79,7 @@ void ActorGroup::Tick()
     const unsigned version = m_Version;
     for (Actor* member : members.Actors())
         if (StillMember(member, version) && member->CanTick())
-            member->Tick();
+            PassBoundary::Run(member, [member] { member->Tick(); });
 }
 
 void ActorGroup::KillAll()

@@ -41,7 +41,9 @@ public:
     // Queues a copy of the event for every member.
     void PostEvent(const Event& event);
     // Ticks every member in order that can tick (CanTick: alive, and not held by a paused
-    // game); members killed during the walk (they leave the group) are skipped.
+    // game); members killed during the walk (they leave the group) are skipped. Each tick is
+    // the member's part in the pass (scene/PassBoundary): a data error it raises ends that
+    // member alone.
     void Tick() override;
     // Kills every member (each leaves the group while it is killed).
     void KillAll();
