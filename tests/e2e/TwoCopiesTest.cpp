@@ -550,11 +550,14 @@ TEST(TwoCopies, WithMultiappASaveRefusedOnTheWayOutIsToldThenAndAtTheNextStart)
         PutBack(saves);
         Copy a("", true), b("", true);
         ASSERT_TRUE(a.Ready() && b.Ready()) << a.Run().Errors() << b.Run().Errors();
-        b.Run().Send("Players[1].Options['player.skill'] = 'gamer' Config.music_volume = 21\n");
+        // B answers once its changes are made: the signal below never comes before them.
+        b.Run().Send("Players[1].Options['player.skill'] = 'gamer' Config.music_volume = 21 "
+                     "io.stderr:write('changed\\n')\n");
+        ASSERT_TRUE(b.Run().WaitForErrorLine("changed")) << b.Run().Errors();
         a.Win(1, "LevelUnlocked");
         a.Run().Send("Config.music_volume = 33\n");
         EXPECT_EQ(0, a.Quit()) << a.Run().Errors();
-        if (signal && b.Ready())
+        if (signal)
             b.Run().Signal(SIGTERM);
         EXPECT_EQ(0, signal ? b.Run().Wait() : b.Quit()) << b.Run().Errors();
         const std::string errors = b.Run().Errors();

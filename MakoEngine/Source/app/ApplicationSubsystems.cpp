@@ -3,6 +3,7 @@
 // handling and the destructor name.
 #include "app/Application.h"
 
+#include "core/AtomicFile.h"
 #include "core/Log.h"
 #include "core/SaveNotice.h"
 #include "players/GameDataIO.h"
@@ -45,8 +46,10 @@ void Application::InitPlayerManagers()
     m_TopRecordsManager->AddList(
         std::make_unique<TopGameRecordsList>("Top Ten Scores", &TopGameRecordsList::ByGameScore));
     m_GameDataIO = std::make_unique<GameDataIO>(GetPlayerCardsFolder());
-    // What the last run could not save and could not tell is shown first.
-    SaveNotice::TakeKept(GetPlayerCardsFolder());
+    // What the last run could not save and could not tell is shown first. Its notices are
+    // kept beside the cards, or beside the configuration when the cards' disk is full.
+    const std::string spare = m_ConfigFile.empty() ? "" : FolderOf(m_ConfigFile) + "/";
+    SaveNotice::TakeKept(GetPlayerCardsFolder(), spare == GetPlayerCardsFolder() ? "" : spare);
 }
 
 void Application::SavePlayerData()

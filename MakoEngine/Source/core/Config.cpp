@@ -6,7 +6,6 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/Object.h"
-#include "core/SaveNotice.h"
 #include "core/UserDataFile.h"
 #include "lua/LuaFunctionList.h"
 #include "lua/LuaSerializer.h"
@@ -100,7 +99,8 @@ const PlayerFileKeeper::Wording kConfigWording = {
     "Warning: the configuration file \"%1%\" stays where it is (%2%): the settings are played "
     "without saving to it, and the file is never written over.\n",
     "Warning: the configuration is not saved in this run (%1%): the settings are played "
-    "without saving, and no configuration file is written over.\n"};
+    "without saving, and no configuration file is written over.\n",
+    "the settings"};
 
 } // namespace
 
@@ -353,6 +353,39 @@ std::string ChangedSettings(const std::string& before, const std::string& after)
     return list;
 }
 
+// The text of data without the keys whose values make it larger than a file the next start
+// reads: the largest are left out first, each named once in the log for the file at path.
+std::string SavableText(const LuaObject& data, const std::string& path)
+{
+    std::string text = ConfigText(data);
+    if (text.size() <= kUserFileMaxBytes)
+        return text;
+    LuaObject copy;
+    copy.AssignNewTable(data.GetState());
+    std::vector<std::pair<std::size_t, LuaObject>> sizes;
+    for (LuaTableIterator it(data); it; it.Next()) {
+        copy.SetObject(it.GetKey(), it.GetValue());
+        std::string one;
+        Serialize(it.GetValue(), "", SERIALIZE_SORTED, one);
+        sizes.emplace_back(one.size(), it.GetKey());
+    }
+    std::sort(sizes.begin(), sizes.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    static std::set<std::string> named;
+    for (const auto& [size, key] : sizes) {
+        copy.SetNil(key);
+        const std::string name = key.IsConvertibleToString() ? key.ToString() : "?";
+        if (named.insert(path + '\n' + name).second)
+            Log("Warning: the configuration key \"%s\" of \"%s\" holds %llu bytes, more than a "
+                "configuration file may hold: it is left out of the saved file.\n",
+                name.c_str(), path.c_str(), static_cast<unsigned long long>(size));
+        text = ConfigText(copy);
+        if (text.size() <= kUserFileMaxBytes)
+            break;
+    }
+    return text;
+}
+
 // File -> the settings' text as this copy read it (NoteTakenIn), to name those a refused
 // save would have changed.
 std::map<std::string, std::string>& TakenIn()
@@ -365,21 +398,20 @@ std::map<std::string, std::string>& TakenIn()
 
 void Config::NoteTakenIn(const std::string& path)
 {
-    TakenIn()[path] = ConfigText(GetTable("Config_Data"));
+    TakenIn()[path] = SavableText(GetTable("Config_Data"), path);
     m_Keeper.NoteReadAs(path, TakenIn()[path]);
 }
 
 KeeperSave Config::Write(const std::string& path)
 {
-    if (IsFileHeld(path)) {
+    // A file the next start would refuse to read is not written: what makes it so is left out.
+    const std::string text = SavableText(GetTable("Config_Data"), path);
+    // The keeper tells the player of a save that came to nothing (core/SaveNotice).
+    const std::string changed = ChangedSettings(TakenIn()[path], text);
+    const std::string what = changed.empty() ? "the settings" : "the settings " + changed;
+    if (IsFileHeld(path))
         LogAtLevel(3, "The configuration is not saved: its file \"%s\" is held.\n", path.c_str());
-        return m_Keeper.Save(path, std::string());
-    }
-    const std::string text = ConfigText(GetTable("Config_Data"));
-    // A file the next start would refuse to read is not written: the old one stays.
-    if (text.size() > kUserFileMaxBytes)
-        throw FileWriteError(MAKO_WHERE, path, EFBIG);
-    const KeeperSave save = m_Keeper.Save(path, text);
+    const KeeperSave save = m_Keeper.Save(path, text, what);
     if (save.outcome == KEEPER_UNCHANGED)
         LogAtLevel(3, "The configuration is not saved: nothing changed since \"%s\" was read.\n",
                    path.c_str());
@@ -387,8 +419,6 @@ KeeperSave Config::Write(const std::string& path)
         Log("writing cfg to: %s\n", path.c_str());
     else if (save.outcome == KEEPER_FAILED)
         throw FileWriteError(MAKO_WHERE, path, save.error);
-    else if (save.outcome == KEEPER_REFUSED)
-        SaveNotice::Refused("the settings " + ChangedSettings(TakenIn()[path], text));
     return save;
 }
 

@@ -2,11 +2,15 @@
 // asks: when BB_SAVE_GATE names a folder, each stage of every save inside its turn says
 // "save gate N: written|checked <file>" on standard error (N counts from 1) and waits until the
 // folder holds a file named N, or "open". An end-to-end test can so keep a real copy of the
-// game inside its turn for as long as it likes.
+// game inside its turn for as long as it likes. When BB_WRITE_FAULT is "ERRNO:TEXT" (ENOSPC,
+// EDQUOT, EROFS, EACCES, EPERM, EIO), every save of a file whose path holds TEXT fails with it.
 #include "core/PlayerFileKeeper.h"
 
 #include <time.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +37,24 @@ void WaitAtGate(PlayerFileKeeper::SaveStage stage, const std::string& target)
     }
 }
 
+int FailAsAsked(const std::string& target)
+{
+    const char* asked = std::getenv("BB_WRITE_FAULT");
+    const char* colon = asked ? std::strchr(asked, ':') : nullptr;
+    if (!colon || target.find(colon + 1) == std::string::npos)
+        return 0;
+    const std::string name(asked, colon);
+    const std::pair<const char*, int> known[] = {{"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},
+                                                 {"EROFS", EROFS},   {"EACCES", EACCES},
+                                                 {"EPERM", EPERM},   {"EIO", EIO}};
+    for (const auto& [text, value] : known)
+        if (name == text)
+            return value;
+    return 0;
+}
+
 // Installed before the program's entry runs.
-const bool gInstalled = (PlayerFileKeeper::SetSaveGate(&WaitAtGate), true);
+const bool gInstalled = (PlayerFileKeeper::SetSaveGate(&WaitAtGate),
+                         PlayerFileKeeper::SetWriteFault(&FailAsAsked), true);
 
 } // namespace
