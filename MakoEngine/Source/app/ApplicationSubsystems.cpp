@@ -47,9 +47,12 @@ void Application::InitPlayerManagers()
         std::make_unique<TopGameRecordsList>("Top Ten Scores", &TopGameRecordsList::ByGameScore));
     m_GameDataIO = std::make_unique<GameDataIO>(GetPlayerCardsFolder());
     // What the last run could not save and could not tell is shown first. Its notices are
-    // kept beside the cards, or beside the configuration when the cards' disk is full.
-    const std::string spare = m_ConfigFile.empty() ? "" : FolderOf(m_ConfigFile) + "/";
-    SaveNotice::TakeKept(GetPlayerCardsFolder(), spare == GetPlayerCardsFolder() ? "" : spare);
+    // kept beside the cards, or beside the configuration or the support files when they
+    // cannot be written there (the cards' disk full, their turn held by another program).
+    std::vector<std::string> spare = {GetSupportFolder()};
+    if (!m_ConfigFile.empty())
+        spare.insert(spare.begin(), FolderOf(m_ConfigFile) + "/");
+    SaveNotice::TakeKept(GetPlayerCardsFolder(), spare);
 }
 
 void Application::SavePlayerData()

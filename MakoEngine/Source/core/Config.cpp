@@ -2,6 +2,8 @@
 
 #include "core/AtomicFile.h"
 #include "core/ConfigLibrary.h"
+#include "core/DataRange.h"
+#include "core/DataReport.h"
 #include "core/EventQueue.h"
 #include "core/Exception.h"
 #include "core/Log.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -95,6 +98,26 @@ int CannotSaveBody(lua_State* L)
     return 1;
 }
 
+// The settings held to a range: a value outside it (a hand-edited file) is named once, with
+// its file, and the nearest value within it is used in its place from then on.
+struct RangedSetting
+{
+    const char* key;
+    double low, high;
+    bool whole; // a whole number: a fraction is cut toward zero
+};
+const RangedSetting kRangedSettings[] = {
+    {"log_level", 0, 4, true}, {"music_volume", 0, 100, false}, {"sfx_volume", 0, 100, false}};
+
+// The settings that name one of a few things, and the first thing, used in place of any other.
+struct NamingSetting
+{
+    const char* key;
+    std::vector<const char*> names;
+};
+const NamingSetting kNamingSettings[] = {
+    {"startscreen", {"SplashScreen", "MenuScreen", "MapScreen", "GameScreen", "TestScreen"}}};
+
 const PlayerFileKeeper::Wording kConfigWording = {
     "Warning: the configuration file \"%1%\" stays where it is (%2%): the settings are played "
     "without saving to it, and the file is never written over.\n",
@@ -166,7 +189,45 @@ int Config::ReadFile(const std::string& path)
         m_Keeper.Hold(path, "it could not be set aside: " + error);
     else if (status != 0)
         m_Keeper.NoteRead(path);
+    HoldToRanges(path);
     return status;
+}
+
+void Config::HoldToRanges(const std::string& path)
+{
+    LuaObject data = GetTable("Config_Data");
+    for (const RangedSetting& setting : kRangedSettings) {
+        const LuaObject value = data.RawGet(setting.key);
+        if (!value.IsNumber())
+            continue;
+        bool changed = false;
+        const double written = value.GetNumber();
+        double held = DataRange::Hold(written, setting.low, setting.high, setting.low, changed);
+        if (setting.whole && std::trunc(held) != held) {
+            held = std::trunc(held);
+            changed = true;
+        }
+        if (!changed)
+            continue;
+        Log("WARNING: Configuration key \"%s\" of \"%s\" holds %s, outside %s..%s%s; using "
+            "%s.\n",
+            setting.key, path.c_str(), DataRange::Text(written).c_str(),
+            DataRange::Text(setting.low).c_str(), DataRange::Text(setting.high).c_str(),
+            setting.whole ? " (a whole number)" : "", DataRange::Text(held).c_str());
+        data.SetNumber(setting.key, held);
+    }
+    for (const NamingSetting& setting : kNamingSettings) {
+        const LuaObject value = data.RawGet(setting.key);
+        if (!value.IsString())
+            continue;
+        const std::string written(value.GetString(), value.GetStrLen());
+        if (std::find(setting.names.begin(), setting.names.end(), written) != setting.names.end())
+            continue;
+        Log("WARNING: Configuration key \"%s\" of \"%s\" holds \"%s\", which is none of the "
+            "names it may hold; using \"%s\".\n",
+            setting.key, path.c_str(), OneLineText(written).c_str(), setting.names.front());
+        data.SetString(setting.key, setting.names.front());
+    }
 }
 
 LuaObject Config::GetTable(const char* name) const

@@ -107,6 +107,11 @@ public:
     void HoldEveryFile(const std::string& reason);
 
 private:
+    // Holds the settings read from the file at path to their ranges (a volume to 0..100, the
+    // log level to a whole number of 0..4, the first screen to a screen's name): a value
+    // outside is named once in the log, with the file, and the nearest one used instead.
+    void HoldToRanges(const std::string& path);
+
     // A global table of the state; fails "m_LuaState->Stack(-1).IsTable()" otherwise.
     LuaPlus::LuaObject GetTable(const char* name) const;
 

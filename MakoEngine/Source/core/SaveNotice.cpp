@@ -51,9 +51,9 @@ struct Notices
 {
     std::deque<Notice> pending;
     SaveNotice::Teller teller;
-    std::string path;               // the kept file; "" until TakeKept
-    std::string sparePath;          // where it is kept when it cannot be beside the cards
-    std::set<std::string> toldKept; // lines of the kept file shown in this run
+    std::string path;                // the kept file; "" until TakeKept
+    std::vector<std::string> places; // path, then where it is kept when it cannot be there
+    std::set<std::string> toldKept;  // lines of the kept file shown in this run
     int keptPending = 0;
     std::unique_ptr<PlayerFileKeeper> keeper;
     std::string holdEvery; // why no notice may be kept in this run; "" when they may
@@ -185,14 +185,16 @@ void RewriteKept(bool withUntold)
     const std::string cannot = "The notices above of play that was not saved cannot be kept "
                                "for the next start in \"" +
                                notices.path + "\": ";
-    const std::string places[2] = {notices.path, notices.sparePath};
-    bool present[2] = {false, false};
-    bool readable[2] = {false, false};
+    const std::vector<std::string>& places = notices.places;
+    const std::size_t count = places.size();
+    std::vector<char> present(count, 0), readable(count, 0);
     std::vector<std::string> kept;
     int more = 0;
-    for (int i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         std::vector<std::string> lines;
-        readable[i] = ReadKept(places[i], lines, present[i]);
+        bool there = false;
+        readable[i] = ReadKept(places[i], lines, there);
+        present[i] = there;
         for (const std::string& line : lines)
             if (notices.toldKept.count(line) == 0)
                 AddOnce(kept, more, line);
@@ -203,8 +205,8 @@ void RewriteKept(bool withUntold)
     const SaveTurn::Patience patience = withUntold ? SaveTurn::WAIT : SaveTurn::NO_WAIT;
     const bool nothing = kept.empty() && more == 0;
     std::string why = "the file cannot be read, and stays as it is";
-    int written = -1;
-    for (int i = 0; i < 2 && !nothing && written < 0; ++i) {
+    std::size_t written = count;
+    for (std::size_t i = 0; i < count && !nothing && written == count; ++i) {
         if (!readable[i])
             continue;
         const KeeperSave save = Keeper().Save(places[i], KeptText(kept, more), patience);
@@ -213,12 +215,12 @@ void RewriteKept(bool withUntold)
         else if (i == 0)
             why = SaveNotice::WhyNotSaved(save);
     }
-    if (!nothing && written < 0) {
+    if (!nothing && written == count) {
         SayKeptFailure(say, cannot + why);
         return;
     }
     // The notices stand in one place only (or nowhere, when none is left).
-    for (int i = 0; i < 2; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         if (i != written && present[i] && readable[i] && !Keeper().Remove(places[i], patience))
             Log("Warning: \"%s\" could not be removed; its notices are shown again at the "
                 "next start.\n",
@@ -347,13 +349,19 @@ int SaveNotice::CountPending()
     return static_cast<int>(Current().pending.size());
 }
 
-void SaveNotice::TakeKept(const std::string& cardsFolder, const std::string& spareFolder)
+void SaveNotice::TakeKept(const std::string& cardsFolder,
+                          const std::vector<std::string>& spareFolders)
 {
     Notices& notices = Current();
     notices.path = cardsFolder + kKeptFileName;
-    notices.sparePath = spareFolder.empty() ? "" : spareFolder + kKeptFileName;
+    notices.places = {notices.path};
+    for (const std::string& folder : spareFolders)
+        if (!folder.empty() && folder != cardsFolder &&
+            std::find(notices.places.begin(), notices.places.end(), folder + kKeptFileName) ==
+                notices.places.end())
+            notices.places.push_back(folder + kKeptFileName);
     std::vector<std::string> lines;
-    for (const std::string& path : {notices.path, notices.sparePath}) {
+    for (const std::string& path : notices.places) {
         std::vector<std::string> read;
         bool present = false;
         ReadKept(path, read, present);

@@ -23,6 +23,7 @@
 // Main thread only.
 #include <functional>
 #include <string>
+#include <vector>
 
 struct KeeperSave;
 
@@ -65,11 +66,13 @@ public:
     static int CountPending();
 
     // Reads the notices the last run kept in the folder of the cards (ending in '/') and in
-    // the spare folder (ending in '/'; "" for none) and queues each to be shown, before this
-    // run's own; the cards' folder is where this run keeps its untold notices, the spare one
-    // where it keeps them when they cannot be written there (a full disk). A kept file that
-    // cannot be read stays as it is and is never written.
-    static void TakeKept(const std::string& cardsFolder, const std::string& spareFolder = "");
+    // the spare folders (each ending in '/') and queues each to be shown, before this run's
+    // own; the cards' folder is where this run keeps its untold notices, the first spare one
+    // that takes them where it keeps them when they cannot be written there (a full disk, a
+    // turn another program holds). A kept file that cannot be read stays as it is and is
+    // never written.
+    static void TakeKept(const std::string& cardsFolder,
+                         const std::vector<std::string>& spareFolders = {});
     // This copy may not save (reason): the kept file is neither written nor removed.
     static void HoldKept(const std::string& reason);
     // The way out: says every untold notice of this run on standard error, and keeps every
