@@ -2,8 +2,9 @@
 // asks: when BB_SAVE_GATE names a folder, each stage of every save inside its turn says
 // "save gate N: written|checked <file>" on standard error (N counts from 1) and waits until the
 // folder holds a file named N, or "open". An end-to-end test can so keep a real copy of the
-// game inside its turn for as long as it likes. When BB_WRITE_FAULT is "ERRNO:TEXT" (ENOSPC,
-// EDQUOT, EROFS, EACCES, EPERM, EIO), every save of a file whose path holds TEXT fails with it.
+// game inside its turn for as long as it likes. When BB_WRITE_FAULT is "ERRNO:TEXT,TEXT..."
+// (ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EIO), every save of a file whose path holds one of the
+// texts fails with it.
 #include "core/PlayerFileKeeper.h"
 
 #include <time.h>
@@ -41,7 +42,15 @@ int FailAsAsked(const std::string& target)
 {
     const char* asked = std::getenv("BB_WRITE_FAULT");
     const char* colon = asked ? std::strchr(asked, ':') : nullptr;
-    if (!colon || target.find(colon + 1) == std::string::npos)
+    if (!colon)
+        return 0;
+    bool named = false;
+    const std::string texts = std::string(colon + 1) + ",";
+    for (std::size_t at = 0, comma; (comma = texts.find(',', at)) != std::string::npos;
+         at = comma + 1)
+        named =
+            named || (comma > at && target.find(texts.substr(at, comma - at)) != std::string::npos);
+    if (!named)
         return 0;
     const std::string name(asked, colon);
     const std::pair<const char*, int> known[] = {{"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},
