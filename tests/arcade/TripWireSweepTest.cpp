@@ -58,9 +58,12 @@
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -916,6 +919,48 @@ TEST_F(TripWireFileSweep, EveryKeyOfACardHoldsEveryHostileValueAsData)
         }
 }
 
+namespace {
+
+// The settings the game holds to a range hold a value within it once the file is read (the
+// log level a whole number), and one written outside it is named once, with its file.
+void ExpectSettingsHeld(const std::string& written, const std::string& logText)
+{
+    struct Range
+    {
+        std::string key;
+        double low, high;
+        bool whole;
+    };
+    const Range ranges[] = {
+        {"log_level", 0, 4, true}, {"music_volume", 0, 100, false}, {"sfx_volume", 0, 100, false}};
+    lua_State* L = luaL_newstate();
+    const bool number =
+        luaL_dostring(L, ("return " + written).c_str()) == 0 && lua_type(L, -1) == LUA_TNUMBER;
+    const double n = number ? lua_tonumber(L, -1) : 0;
+    lua_close(L);
+    const auto count = [&](const std::string& text) {
+        std::size_t found = 0;
+        for (std::size_t at = logText.find(text); at != std::string::npos;
+             at = logText.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    for (const Range& range : ranges) {
+        if (!number)
+            continue;
+        const LuaPlus::LuaObject held = Config::GetCurrent()->GetObject(range.key);
+        const double h = held.IsNumber() ? held.GetNumber() : -1e300;
+        EXPECT_TRUE(h >= range.low && h <= range.high && (!range.whole || h == std::trunc(h)))
+            << range.key << " holds " << h;
+        const bool outside =
+            !(n >= range.low && n <= range.high) || (range.whole && n != std::trunc(n));
+        EXPECT_EQ(outside ? 1u : 0u, count("Configuration key \"" + range.key + "\" of "))
+            << range.key;
+    }
+}
+
+} // namespace
+
 // Every key of the configuration holds each value at once: the file is read and a game
 // started.
 TEST_F(TripWireFileSweep, EveryKeyOfTheConfigurationHoldsEveryHostileValueAsData)
@@ -946,6 +991,7 @@ TEST_F(TripWireFileSweep, EveryKeyOfTheConfigurationHoldsEveryHostileValueAsData
                 Config::GetCurrent()->ReadFile(path);
                 app.StartGame();
                 app.Pass(30);
+                ExpectSettingsHeld(value.lua, log.Text());
             } catch (const std::exception& e) {
                 ADD_FAILURE() << run << ": " << e.what();
             }

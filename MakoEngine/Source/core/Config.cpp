@@ -209,11 +209,11 @@ void Config::HoldToRanges(const std::string& path)
         }
         if (!changed)
             continue;
-        Log("WARNING: Configuration key \"%s\" of \"%s\" holds %s, outside %s..%s%s; using "
-            "%s.\n",
+        Log("WARNING: Configuration key \"%s\" of \"%s\" holds %s, %s %s..%s; using %s.\n",
             setting.key, path.c_str(), DataRange::Text(written).c_str(),
+            setting.whole ? "not a whole number in" : "outside",
             DataRange::Text(setting.low).c_str(), DataRange::Text(setting.high).c_str(),
-            setting.whole ? " (a whole number)" : "", DataRange::Text(held).c_str());
+            DataRange::Text(held).c_str());
         data.SetNumber(setting.key, held);
     }
     for (const NamingSetting& setting : kNamingSettings) {
