@@ -946,7 +946,8 @@ void ExpectSettingsHeld(const std::string& written, const std::string& logText)
         return found;
     };
     for (const Range& range : ranges) {
-        if (!number)
+        // A number that is no finite number is left out by the configuration's loader.
+        if (!number || !std::isfinite(n))
             continue;
         const LuaPlus::LuaObject held = Config::GetCurrent()->GetObject(range.key);
         const double h = held.IsNumber() ? held.GetNumber() : -1e300;
