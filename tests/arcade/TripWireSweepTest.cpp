@@ -69,6 +69,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -921,42 +922,28 @@ TEST_F(TripWireFileSweep, EveryKeyOfACardHoldsEveryHostileValueAsData)
 
 namespace {
 
-// The settings the game holds to a range hold a value within it once the file is read (the
-// log level a whole number), and one written outside it is named once, with its file.
+// The settings the game holds to a range hold a finite number written there within it once
+// the file is read (the log level a whole number), and one written outside it is named once.
 void ExpectSettingsHeld(const std::string& written, const std::string& logText)
 {
-    struct Range
-    {
-        std::string key;
-        double low, high;
-        bool whole;
-    };
-    const Range ranges[] = {
-        {"log_level", 0, 4, true}, {"music_volume", 0, 100, false}, {"sfx_volume", 0, 100, false}};
     lua_State* L = luaL_newstate();
     const bool number =
         luaL_dostring(L, ("return " + written).c_str()) == 0 && lua_type(L, -1) == LUA_TNUMBER;
     const double n = number ? lua_tonumber(L, -1) : 0;
     lua_close(L);
-    const auto count = [&](const std::string& text) {
-        std::size_t found = 0;
-        for (std::size_t at = logText.find(text); at != std::string::npos;
-             at = logText.find(text, at + 1))
-            ++found;
-        return found;
-    };
-    for (const Range& range : ranges) {
-        // A number that is no finite number is left out by the configuration's loader.
+    for (const auto& [key, high, whole] :
+         {std::make_tuple("log_level", 4.0, true), std::make_tuple("music_volume", 100.0, false),
+          std::make_tuple("sfx_volume", 100.0, false)}) {
         if (!number || !std::isfinite(n))
             continue;
-        const LuaPlus::LuaObject held = Config::GetCurrent()->GetObject(range.key);
-        const double h = held.IsNumber() ? held.GetNumber() : -1e300;
-        EXPECT_TRUE(h >= range.low && h <= range.high && (!range.whole || h == std::trunc(h)))
-            << range.key << " holds " << h;
-        const bool outside =
-            !(n >= range.low && n <= range.high) || (range.whole && n != std::trunc(n));
-        EXPECT_EQ(outside ? 1u : 0u, count("Configuration key \"" + range.key + "\" of "))
-            << range.key;
+        const LuaPlus::LuaObject held = Config::GetCurrent()->GetObject(key);
+        const double h = held.IsNumber() ? held.GetNumber() : -1;
+        EXPECT_TRUE(h >= 0 && h <= high && (!whole || h == std::trunc(h))) << key << " " << h;
+        const std::string named = std::string("Configuration key \"") + key + "\" of ";
+        const std::size_t at = logText.find(named);
+        const bool outside = !(n >= 0 && n <= high) || (whole && n != std::trunc(n));
+        EXPECT_EQ(outside, at != std::string::npos) << key;
+        EXPECT_EQ(std::string::npos, logText.find(named, at == std::string::npos ? 0 : at + 1));
     }
 }
 

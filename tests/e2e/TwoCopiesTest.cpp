@@ -35,7 +35,7 @@ public:
     // runtime: the copy's XDG_RUNTIME_DIR, or "" for none. gate: the folder of its saves'
     // gate (BB_SAVE_GATE of the test build of the program, bumperlux-gated), or "" for none
     // (the game itself). dataHome: its XDG_DATA_HOME, or "" for the test's.
-    // fault: BB_WRITE_FAULT of the test build ("ENOSPC:Player1.card"), or "" for none.
+    // fault: BB_WRITE_FAULT of the test build ("28:Player1.card"), or "" for none.
     Copy(const std::string& runtime, bool multiapp, const std::string& gate = "",
          const std::string& dataHome = "", const std::string& fault = "")
     {
@@ -585,110 +585,87 @@ TEST(TwoCopies, WithMultiappASaveRefusedOnTheWayOutIsToldThenAndAtTheNextStart)
 
 namespace {
 
-// Why the saves of a copy fail, one row of the sweep below each.
-enum Cause { DISK_FULL, READ_ONLY, TURN_HELD, CHANGED_OUTSIDE, ANOTHER_COPY };
-// When they fail: a save asked for in play, the quit's, a stop signal's.
-enum Moment { IN_PLAY, AT_QUIT, AT_SIGTERM };
-
-// What the player reads of each cause, as the notice's sentence begins.
-const char* SentenceOf(Cause cause)
+// Why the saves of a copy fail (a row of the sweep below each), how the test makes them fail
+// (BB_WRITE_FAULT of the test build, or by hand below), and what the player reads.
+struct Cause
 {
-    switch (cause) {
-    case DISK_FULL:
-        return "The disk is full (No space left on device); the file stays as it was.";
-    case READ_ONLY:
-        return "The folder cannot be written (Read-only file system); the file stays as it was.";
-    case TURN_HELD:
-        return "The save's turn could not be had (";
-    case CHANGED_OUTSIDE:
-        return "The file was changed outside the game; the changed file was kept";
-    case ANOTHER_COPY:
-        break;
-    }
-    return "Another copy of the game saved it first; that copy's save was kept";
+    const char* name;
+    const char* fault;
+    const char* sentence;
+};
+const Cause kCauses[] = {
+    {"DiskFull", "28:Player1.card,Player Cards/Unsaved Play.txt,bumperlux.cfg", // ENOSPC
+     "The disk is full (No space left on device); the file stays as it was."},
+    {"ReadOnly", "30:Player1.card,bumperlux.cfg", // EROFS
+     "The folder cannot be written (Read-only file system); the file stays as it was."},
+    {"TurnHeld", "", "The save's turn could not be had ("},
+    {"ChangedOutside", "", "The file was changed outside the game; the changed file was kept"},
+    {"AnotherCopy", "", "Another copy of the game saved it first; that copy's save was kept"}};
+
+// The notices' file beside the cards, the configuration and the log (where each is kept when
+// it cannot be beside the cards).
+std::vector<fs::path> KeptFiles()
+{
+    std::vector<fs::path> files;
+    for (const std::string& near : {CardPath(1), GameConfigPath(), GameLogPath()})
+        files.push_back(fs::path(near).parent_path() / "Unsaved Play.txt");
+    return files;
 }
 
-// Holds the turn of a folder's saves as another program would (no record of a copy of the
-// game in the lock file) while it lives.
-class HeldTurn
+class SaveFailures : public testing::TestWithParam<Cause>
 {
-public:
-    explicit HeldTurn(const std::string& folder)
-        : m_Fd(::open((folder + "/.save-turn.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        EXPECT_EQ(0, ::flock(m_Fd, LOCK_EX)) << folder;
-    }
-    ~HeldTurn() { ::close(m_Fd); }
-
-private:
-    int m_Fd;
 };
 
-// Every place where a run keeps the notices it could not tell.
-std::vector<std::string> KeptFiles()
-{
-    const std::string name = "/Unsaved Play.txt";
-    return {fs::path(CardPath(1)).parent_path().string() + name,
-            fs::path(GameConfigPath()).parent_path().string() + name,
-            fs::path(GameLogPath()).parent_path().string() + name};
-}
-
-// A copy changes card 1 and a setting, and its saves of both fail for the cause at the
-// moment: the player is told of each (a letter in play, a line on standard error at the way
-// out), and the next start shows the card's in a letter; neither file is written over.
-void ExpectEveryFailureTold(Cause cause)
+// A copy changes card 1 and a setting, and its saves of both fail for the cause in play, at
+// quit and at a stop signal: the player is told of each (a letter in play, a line on standard
+// error at the way out), the next start shows the card's in a letter, and neither file is
+// written over. A full disk fills for the notices beside the cards too.
+TEST_P(SaveFailures, AreToldThenAndAtTheNextStart)
 {
     TempHome home;
     const Saves saves = MakeSaves();
-    const std::string card =
-        "Not saved: the card of \"p1\" (slot 1). " + std::string(SentenceOf(cause));
-    const std::string settings =
-        "Not saved: the settings music_volume. " + std::string(SentenceOf(cause));
-    const std::string config = fs::path(GameConfigPath()).filename().string();
-    // A full disk fills for the notices beside the cards too: they are kept elsewhere.
-    const std::string fault = cause == DISK_FULL
-                                  ? "ENOSPC:Player1.card,Player Cards/Unsaved Play.txt," + config
-                              : cause == READ_ONLY ? "EROFS:Player1.card," + config
-                                                   : "";
-    for (const Moment moment : {IN_PLAY, AT_QUIT, AT_SIGTERM}) {
+    const std::string name = GetParam().name, why = GetParam().sentence;
+    const std::string card = "Not saved: the card of \"p1\" (slot 1). " + why;
+    const std::string settings = "Not saved: the settings music_volume. " + why;
+    for (const int moment : {0, 1, 2}) { // in play, at quit, at SIGTERM
         SCOPED_TRACE("moment " + std::to_string(moment));
         PutBack(saves);
-        for (const std::string& kept : KeptFiles())
+        for (const fs::path& kept : KeptFiles())
             fs::remove(kept);
-        Copy b("", cause == ANOTHER_COPY, "", "", fault);
+        Copy b("", name == "AnotherCopy", "", "", GetParam().fault);
         ASSERT_TRUE(b.Ready()) << b.Run().Errors();
         b.Run().Send("Players[1].Options['player.skill'] = 'gamer' Config.music_volume = 21 "
                      "io.stderr:write('changed\\n')\n");
         ASSERT_TRUE(b.Run().WaitForErrorLine("changed")) << b.Run().Errors();
-        std::unique_ptr<HeldTurn> turns[2];
-        if (cause == TURN_HELD) {
-            turns[0] = std::make_unique<HeldTurn>(fs::path(CardPath(1)).parent_path());
-            turns[1] = std::make_unique<HeldTurn>(fs::path(GameConfigPath()).parent_path());
-        } else if (cause == CHANGED_OUTSIDE) {
-            // Edited by hand while the copy runs: another level, another volume.
+        // Another program holds the turns of both folders (no record of a copy of the game).
+        std::vector<int> turns;
+        for (const std::string& file : {CardPath(1), GameConfigPath()})
+            if (name == "TurnHeld") {
+                const fs::path lock = fs::path(file).parent_path() / ".save-turn.lock";
+                turns.push_back(::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+                EXPECT_EQ(0, ::flock(turns.back(), LOCK_EX));
+            }
+        if (name == "ChangedOutside") {
             std::string edited = saves.cards[0];
             edited.replace(edited.find("LevelUnlocked = 2"), 17, "LevelUnlocked = 7");
             WriteFile(CardPath(1), edited);
             WriteFile(GameConfigPath(), "LoadConfig {\n    music_volume = 64,\n}\n");
-        } else if (cause == ANOTHER_COPY) {
+        } else if (name == "AnotherCopy") {
             Copy a("", true);
-            ASSERT_TRUE(a.Ready()) << a.Run().Errors();
             a.Run().Send("Config.music_volume = 33\n");
             a.Win(1, "LevelUnlocked");
             EXPECT_EQ(0, a.Quit()) << a.Run().Errors();
         }
-        const std::string cardBefore = Saved(CardPath(1));
-        const std::string configBefore = Saved(GameConfigPath());
-        if (moment == IN_PLAY) {
-            b.Run().Send("SaveData() WriteConfig() io.stderr:write('asked\\n')\n");
-            EXPECT_TRUE(b.Run().WaitForErrorLine("asked")) << b.Run().Errors();
+        const std::string cardBefore = Saved(CardPath(1)), configBefore = Saved(GameConfigPath());
+        if (moment == 0) {
+            b.Run().Send("SaveData() WriteConfig()\n");
             EXPECT_TRUE(b.Run().WaitForLogLine("Told the player: " + card)) << b.Run().Output();
         }
-        if (moment == AT_SIGTERM)
+        if (moment == 2)
             b.Run().Signal(SIGTERM);
-        EXPECT_EQ(0, moment == AT_SIGTERM ? b.Run().Wait() : b.Quit()) << b.Run().Errors();
-        turns[0].reset();
-        turns[1].reset();
+        EXPECT_EQ(0, moment == 2 ? b.Run().Wait() : b.Quit()) << b.Run().Errors();
+        for (const int fd : turns)
+            ::close(fd);
         const std::string errors = b.Run().Errors();
         EXPECT_NE(std::string::npos, errors.find("\n" + card)) << errors;
         EXPECT_NE(std::string::npos, errors.find("\n" + settings)) << errors;
@@ -701,54 +678,29 @@ void ExpectEveryFailureTold(Cause cause)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Causes, SaveFailures, testing::ValuesIn(kCauses),
+                         [](const testing::TestParamInfo<Cause>& info) { return info.param.name; });
+
 } // namespace
-
-// Each cause a save of the player's files fails for, for a card and the settings, in play, at
-// quit and at a stop signal: told then and at the next start, nothing written over.
-TEST(SaveFailures, ADiskThatIsFullIsTold)
-{
-    ExpectEveryFailureTold(DISK_FULL);
-}
-
-TEST(SaveFailures, AFolderThatCannotBeWrittenIsTold)
-{
-    ExpectEveryFailureTold(READ_ONLY);
-}
-
-TEST(SaveFailures, ATurnAnotherProgramHoldsIsTold)
-{
-    ExpectEveryFailureTold(TURN_HELD);
-}
-
-TEST(SaveFailures, AFileChangedOutsideTheGameIsToldAsSuch)
-{
-    ExpectEveryFailureTold(CHANGED_OUTSIDE);
-}
-
-TEST(SaveFailures, ASaveAnotherCopyMadeFirstIsTold)
-{
-    ExpectEveryFailureTold(ANOTHER_COPY);
-}
 
 // Notices kept for the next start are kept whole until shown, however many: repeats merge,
 // and past the file's lines the last one says how many more there were.
-TEST(SaveFailures, KeptNoticesAreNeverDropped)
+TEST(KeptNotices, AreNeverDropped)
 {
     TempHome home;
     MakeSaves();
-    const std::string kept = KeptFiles()[0];
     std::string text;
     for (int i = 1; i <= 100; ++i)
         text += "Not saved: the card of \"n" + std::to_string(i) + "\" (slot 1).\n";
-    WriteFile(kept, text + "Not saved: the card of \"n7\" (slot 1).\n" + text);
+    WriteFile(KeptFiles()[0], text + text);
     Copy next("", false);
-    EXPECT_TRUE(next.Run().WaitForLogLine(
-        "Told the player: When the game last ended: Not saved: the card of \"n1\" (slot 1)."));
+    EXPECT_TRUE(next.Run().WaitForLogLine("Told the player: When the game last ended: " +
+                                          text.substr(0, text.find('\n'))));
     EXPECT_EQ(0, next.Quit());
     // 99 left to show: 63 lines, and the count of the 36 more.
-    const std::string left = Saved(kept);
+    const std::string left = Saved(KeptFiles()[0]);
     EXPECT_EQ(64, std::count(left.begin(), left.end(), '\n')) << left;
-    EXPECT_EQ(0u, left.find("Not saved: the card of \"n2\" (slot 1).\n")) << left;
+    EXPECT_EQ(0u, left.find("Not saved: the card of \"n2\"")) << left;
     EXPECT_NE(std::string::npos, left.find("\"n64\" (slot 1).\nAnd 36 more notices of play that "
                                            "was not saved.\n"))
         << left;

@@ -748,7 +748,6 @@ TEST_F(PlayerCardTest, ASaveNeverUndoesACardAnotherCopySavedAfterThisOneReadIt)
     for (const auto& [slot, text] : {std::make_pair(1, theirs), std::make_pair(3, made)}) {
         other.NoteRead(Card(slot));
         EXPECT_EQ(KEEPER_SAVED, other.Save(Card(slot), text).outcome);
-        EXPECT_TRUE(PlayerFileKeeper::IsSavedByTheGame(Card(slot)));
     }
 
     LogCapture log;

@@ -2,19 +2,18 @@
 // asks: when BB_SAVE_GATE names a folder, each stage of every save inside its turn says
 // "save gate N: written|checked <file>" on standard error (N counts from 1) and waits until the
 // folder holds a file named N, or "open". An end-to-end test can so keep a real copy of the
-// game inside its turn for as long as it likes. When BB_WRITE_FAULT is "ERRNO:TEXT,TEXT..."
-// (ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EIO), every save of a file whose path holds one of the
-// texts fails with it.
+// game inside its turn for as long as it likes. When BB_WRITE_FAULT is "ERRNO:END,END..." (an
+// errno value, the ends of paths: "Player1.card"), every save of a file whose path ends so fails
+// with it.
 #include "core/PlayerFileKeeper.h"
 
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -42,23 +41,11 @@ int FailAsAsked(const std::string& target)
 {
     const char* asked = std::getenv("BB_WRITE_FAULT");
     const char* colon = asked ? std::strchr(asked, ':') : nullptr;
-    if (!colon)
-        return 0;
-    bool named = false;
-    const std::string texts = std::string(colon + 1) + ",";
-    for (std::size_t at = 0, comma; (comma = texts.find(',', at)) != std::string::npos;
-         at = comma + 1)
-        named =
-            named || (comma > at && target.find(texts.substr(at, comma - at)) != std::string::npos);
-    if (!named)
-        return 0;
-    const std::string name(asked, colon);
-    const std::pair<const char*, int> known[] = {{"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},
-                                                 {"EROFS", EROFS},   {"EACCES", EACCES},
-                                                 {"EPERM", EPERM},   {"EIO", EIO}};
-    for (const auto& [text, value] : known)
-        if (name == text)
-            return value;
+    std::stringstream texts(colon ? colon + 1 : "");
+    for (std::string text; std::getline(texts, text, ',');)
+        if (target.size() > text.size() &&
+            target.compare(target.size() - text.size() - 1, std::string::npos, "/" + text) == 0)
+            return std::atoi(asked);
     return 0;
 }
 
