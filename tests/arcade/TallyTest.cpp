@@ -681,7 +681,12 @@ TEST_F(TallyTest, ACardAnotherCopySavedIsToldOnTheLetterThroughEverySaveOfTheLev
     TempHome home;
     GameDataIO cards(home.Path() + "/cards/");
     cards.NoteRead(cards.GetCardPath(1));
-    WriteFile(cards.GetCardPath(1), "Player {Name = 'saved by another copy'}");
+    // Saved as a copy of the game saves.
+    PlayerFileKeeper other({"held %1%: %2%\n", "held every: %1%\n"});
+    other.NoteRead(cards.GetCardPath(1));
+    std::filesystem::create_directories(home.Path() + "/cards");
+    EXPECT_TRUE(
+        other.Save(cards.GetCardPath(1), "Player {Name = 'saved by another copy'}").IsSaved());
     Reach(1, 1, 1, 1);
     Play();
     Win(2500, 100, 0, 1);

@@ -58,14 +58,18 @@
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -916,6 +920,35 @@ TEST_F(TripWireFileSweep, EveryKeyOfACardHoldsEveryHostileValueAsData)
         }
 }
 
+namespace {
+
+// The settings the game holds to a range hold a finite number written there within it once
+// the file is read (the log level a whole number), and one written outside it is named once.
+void ExpectSettingsHeld(const std::string& written, const std::string& logText)
+{
+    lua_State* L = luaL_newstate();
+    const bool number =
+        luaL_dostring(L, ("return " + written).c_str()) == 0 && lua_type(L, -1) == LUA_TNUMBER;
+    const double n = number ? lua_tonumber(L, -1) : 0;
+    lua_close(L);
+    for (const auto& [key, high, whole] :
+         {std::make_tuple("log_level", 4.0, true), std::make_tuple("music_volume", 100.0, false),
+          std::make_tuple("sfx_volume", 100.0, false)}) {
+        if (!number || !std::isfinite(n))
+            continue;
+        const LuaPlus::LuaObject held = Config::GetCurrent()->GetObject(key);
+        const double h = held.IsNumber() ? held.GetNumber() : -1;
+        EXPECT_TRUE(h >= 0 && h <= high && (!whole || h == std::trunc(h))) << key << " " << h;
+        const std::string named = std::string("Configuration key \"") + key + "\" of ";
+        const std::size_t at = logText.find(named);
+        const bool outside = !(n >= 0 && n <= high) || (whole && n != std::trunc(n));
+        EXPECT_EQ(outside, at != std::string::npos) << key;
+        EXPECT_EQ(std::string::npos, logText.find(named, at == std::string::npos ? 0 : at + 1));
+    }
+}
+
+} // namespace
+
 // Every key of the configuration holds each value at once: the file is read and a game
 // started.
 TEST_F(TripWireFileSweep, EveryKeyOfTheConfigurationHoldsEveryHostileValueAsData)
@@ -946,6 +979,7 @@ TEST_F(TripWireFileSweep, EveryKeyOfTheConfigurationHoldsEveryHostileValueAsData
                 Config::GetCurrent()->ReadFile(path);
                 app.StartGame();
                 app.Pass(30);
+                ExpectSettingsHeld(value.lua, log.Text());
             } catch (const std::exception& e) {
                 ADD_FAILURE() << run << ": " << e.what();
             }

@@ -339,15 +339,17 @@ TEST_F(ConfigTest, ValuesThatCannotBeWrittenAreRefusedSoTheFileIsAlwaysWrittenBa
     EXPECT_NE(std::string::npos, written.find("twice = {")) << written;
     EXPECT_NE(std::string::npos, written.find("sfx_volume = 7")) << written;
 
-    // A file larger than the next start would read is not written: the old one stays.
-    Run("Config.pad = string.rep('p', 17 * 1024 * 1024)");
-    try {
-        Cfg().Write(path);
-        ADD_FAILURE() << "a configuration over 16 MiB was written";
-    } catch (const FileWriteError& e) {
-        EXPECT_EQ("File too large", e.GetCause());
-    }
-    EXPECT_EQ(written, bbtest::ReadFile(path));
+    // A key that would make the file larger than the next start reads is named and left out
+    // of it; the rest is saved as ever.
+    Run("Config.pad = string.rep('p', 17 * 1024 * 1024) Config.sfx_volume = 8");
+    bbtest::OutputCapture named(1);
+    EXPECT_NO_THROW(Cfg().Write(path));
+    const std::string saved = bbtest::ReadFile(path);
+    EXPECT_EQ(std::string::npos, saved.find("pad")) << saved.substr(0, 200);
+    EXPECT_NE(std::string::npos, saved.find("sfx_volume = 8")) << saved;
+    EXPECT_NE(std::string::npos, named.Text().find("the configuration key \"pad\" of \"" + path +
+                                                   "\" holds 17825794 bytes"))
+        << named.Text().substr(0, 2000);
 }
 
 TEST_F(ConfigTest, FilesThatAreNoRegularFilesAreKeptAndTooLargeOnesSetAsideWithoutWaiting)

@@ -148,11 +148,12 @@ TEST(DataFolder, AProgramThatCannotWriteItsDataFolderStartsAndSaysSoOnce)
     run.Send("io.stderr:write('screen=' .. Screens.current.name .. '\\n') AppQuit()\n");
     EXPECT_TRUE(run.WaitForErrorLine("screen=MenuScreen")) << run.Errors();
     EXPECT_EQ(0, run.Wait()) << run.Errors();
+    // One sentence says it plays without saving; its log stays in memory.
     const std::string errors = run.Errors();
-    const std::string warning = "The game goes on without a log file";
+    const std::string warning = "cannot be made; this copy of the game plays without saving.\n";
     const std::size_t at = errors.find(warning);
     EXPECT_NE(std::string::npos, at) << errors;
     EXPECT_EQ(std::string::npos, errors.find(warning, at + 1)) << errors;
-    EXPECT_NE(std::string::npos, errors.find("Not a directory")) << errors;
+    EXPECT_EQ(std::string::npos, errors.find("The game goes on without a log file")) << errors;
     EXPECT_EQ("not a folder\n", ReadFile(blocked));
 }

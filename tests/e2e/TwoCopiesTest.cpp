@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -31,8 +35,9 @@ public:
     // runtime: the copy's XDG_RUNTIME_DIR, or "" for none. gate: the folder of its saves'
     // gate (BB_SAVE_GATE of the test build of the program, bumperlux-gated), or "" for none
     // (the game itself). dataHome: its XDG_DATA_HOME, or "" for the test's.
+    // fault: BB_WRITE_FAULT of the test build ("28:Player1.card"), or "" for none.
     Copy(const std::string& runtime, bool multiapp, const std::string& gate = "",
-         const std::string& dataHome = "")
+         const std::string& dataHome = "", const std::string& fault = "")
     {
         if (runtime.empty())
             unsetenv("XDG_RUNTIME_DIR");
@@ -46,12 +51,15 @@ public:
             setenv("BB_SAVE_GATE", gate.c_str(), 1);
         if (!dataHome.empty())
             setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        if (gate.empty())
+        if (!fault.empty())
+            setenv("BB_WRITE_FAULT", fault.c_str(), 1);
+        if (gate.empty() && fault.empty())
             m_Run = std::make_unique<ProgramRun>(args);
         else
             m_Run =
                 std::make_unique<ProgramRun>(std::string(BB_BINARY_DIR) + "/bumperlux-gated", args);
         unsetenv("BB_SAVE_GATE");
+        unsetenv("BB_WRITE_FAULT");
         setenv("XDG_DATA_HOME", home.c_str(), 1);
     }
 
@@ -550,11 +558,14 @@ TEST(TwoCopies, WithMultiappASaveRefusedOnTheWayOutIsToldThenAndAtTheNextStart)
         PutBack(saves);
         Copy a("", true), b("", true);
         ASSERT_TRUE(a.Ready() && b.Ready()) << a.Run().Errors() << b.Run().Errors();
-        b.Run().Send("Players[1].Options['player.skill'] = 'gamer' Config.music_volume = 21\n");
+        // B answers once its changes are made: the signal below never comes before them.
+        b.Run().Send("Players[1].Options['player.skill'] = 'gamer' Config.music_volume = 21 "
+                     "io.stderr:write('changed\\n')\n");
+        ASSERT_TRUE(b.Run().WaitForErrorLine("changed")) << b.Run().Errors();
         a.Win(1, "LevelUnlocked");
         a.Run().Send("Config.music_volume = 33\n");
         EXPECT_EQ(0, a.Quit()) << a.Run().Errors();
-        if (signal && b.Ready())
+        if (signal)
             b.Run().Signal(SIGTERM);
         EXPECT_EQ(0, signal ? b.Run().Wait() : b.Quit()) << b.Run().Errors();
         const std::string errors = b.Run().Errors();
@@ -570,4 +581,127 @@ TEST(TwoCopies, WithMultiappASaveRefusedOnTheWayOutIsToldThenAndAtTheNextStart)
         EXPECT_EQ(1, std::count(left.begin(), left.end(), '\n')) << left;
         EXPECT_EQ(3, IntAfter(ReadFile(CardPath(1)), "LevelUnlocked"));
     }
+}
+
+namespace {
+
+// Why the saves of a copy fail (a row of the sweep below each), how the test makes them fail
+// (BB_WRITE_FAULT of the test build, or by hand below), and what the player reads.
+struct Cause
+{
+    const char* name;
+    const char* fault;
+    const char* sentence;
+};
+const Cause kCauses[] = {
+    {"DiskFull", "28:Player1.card,Player Cards/Unsaved Play.txt,bumperlux.cfg", // ENOSPC
+     "The disk is full (No space left on device); the file stays as it was."},
+    {"ReadOnly", "30:Player1.card,bumperlux.cfg", // EROFS
+     "The folder cannot be written (Read-only file system); the file stays as it was."},
+    {"TurnHeld", "", "The save's turn could not be had ("},
+    {"ChangedOutside", "", "The file was changed outside the game; the changed file was kept"},
+    {"AnotherCopy", "", "Another copy of the game saved it first; that copy's save was kept"}};
+
+// The notices' file beside the cards, the configuration and the log (where each is kept when
+// it cannot be beside the cards).
+std::vector<fs::path> KeptFiles()
+{
+    std::vector<fs::path> files;
+    for (const std::string& near : {CardPath(1), GameConfigPath(), GameLogPath()})
+        files.push_back(fs::path(near).parent_path() / "Unsaved Play.txt");
+    return files;
+}
+
+class SaveFailures : public testing::TestWithParam<Cause>
+{
+};
+
+// A copy changes card 1 and a setting, and its saves of both fail for the cause in play, at
+// quit and at a stop signal: the player is told of each (a letter in play, a line on standard
+// error at the way out), the next start shows the card's in a letter, and neither file is
+// written over. A full disk fills for the notices beside the cards too.
+TEST_P(SaveFailures, AreToldThenAndAtTheNextStart)
+{
+    TempHome home;
+    const Saves saves = MakeSaves();
+    const std::string name = GetParam().name, why = GetParam().sentence;
+    const std::string card = "Not saved: the card of \"p1\" (slot 1). " + why;
+    const std::string settings = "Not saved: the settings music_volume. " + why;
+    for (const int moment : {0, 1, 2}) { // in play, at quit, at SIGTERM
+        SCOPED_TRACE("moment " + std::to_string(moment));
+        PutBack(saves);
+        for (const fs::path& kept : KeptFiles())
+            fs::remove(kept);
+        Copy b("", name == "AnotherCopy", "", "", GetParam().fault);
+        ASSERT_TRUE(b.Ready()) << b.Run().Errors();
+        b.Run().Send("Players[1].Options['player.skill'] = 'gamer' Config.music_volume = 21 "
+                     "io.stderr:write('changed\\n')\n");
+        ASSERT_TRUE(b.Run().WaitForErrorLine("changed")) << b.Run().Errors();
+        // Another program holds the turns of both folders (no record of a copy of the game).
+        std::vector<int> turns;
+        for (const std::string& file : {CardPath(1), GameConfigPath()})
+            if (name == "TurnHeld") {
+                const fs::path lock = fs::path(file).parent_path() / ".save-turn.lock";
+                turns.push_back(::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+                EXPECT_EQ(0, ::flock(turns.back(), LOCK_EX));
+            }
+        if (name == "ChangedOutside") {
+            std::string edited = saves.cards[0];
+            edited.replace(edited.find("LevelUnlocked = 2"), 17, "LevelUnlocked = 7");
+            WriteFile(CardPath(1), edited);
+            WriteFile(GameConfigPath(), "LoadConfig {\n    music_volume = 64,\n}\n");
+        } else if (name == "AnotherCopy") {
+            Copy a("", true);
+            a.Run().Send("Config.music_volume = 33\n");
+            a.Win(1, "LevelUnlocked");
+            EXPECT_EQ(0, a.Quit()) << a.Run().Errors();
+        }
+        const std::string cardBefore = Saved(CardPath(1)), configBefore = Saved(GameConfigPath());
+        if (moment == 0) {
+            b.Run().Send("SaveData() WriteConfig()\n");
+            EXPECT_TRUE(b.Run().WaitForLogLine("Told the player: " + card)) << b.Run().Output();
+        }
+        if (moment == 2)
+            b.Run().Signal(SIGTERM);
+        EXPECT_EQ(0, moment == 2 ? b.Run().Wait() : b.Quit()) << b.Run().Errors();
+        for (const int fd : turns)
+            ::close(fd);
+        const std::string errors = b.Run().Errors();
+        EXPECT_NE(std::string::npos, errors.find("\n" + card)) << errors;
+        EXPECT_NE(std::string::npos, errors.find("\n" + settings)) << errors;
+        EXPECT_EQ(cardBefore, Saved(CardPath(1)));
+        EXPECT_EQ(configBefore, Saved(GameConfigPath()));
+        Copy next("", false);
+        EXPECT_TRUE(next.Run().WaitForLogLine("Told the player: When the game last ended: " + card))
+            << ReadFile(GameLogPath());
+        EXPECT_EQ(0, next.Quit());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, SaveFailures, testing::ValuesIn(kCauses),
+                         [](const testing::TestParamInfo<Cause>& info) { return info.param.name; });
+
+} // namespace
+
+// Notices kept for the next start are kept whole until shown, however many: repeats merge,
+// and past the file's lines the last one says how many more there were.
+TEST(KeptNotices, AreNeverDropped)
+{
+    TempHome home;
+    MakeSaves();
+    std::string text;
+    for (int i = 1; i <= 100; ++i)
+        text += "Not saved: the card of \"n" + std::to_string(i) + "\" (slot 1).\n";
+    WriteFile(KeptFiles()[0], text + text);
+    Copy next("", false);
+    EXPECT_TRUE(next.Run().WaitForLogLine("Told the player: When the game last ended: " +
+                                          text.substr(0, text.find('\n'))));
+    EXPECT_EQ(0, next.Quit());
+    // 99 left to show: 63 lines, and the count of the 36 more.
+    const std::string left = Saved(KeptFiles()[0]);
+    EXPECT_EQ(64, std::count(left.begin(), left.end(), '\n')) << left;
+    EXPECT_EQ(0u, left.find("Not saved: the card of \"n2\"")) << left;
+    EXPECT_NE(std::string::npos, left.find("\"n64\" (slot 1).\nAnd 36 more notices of play that "
+                                           "was not saved.\n"))
+        << left;
 }

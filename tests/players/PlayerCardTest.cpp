@@ -740,12 +740,15 @@ TEST_F(PlayerCardTest, ASaveNeverUndoesACardAnotherCopySavedAfterThisOneReadIt)
                  "Game_Modes = { Adventure = { LevelUnlocked = 2 } } }\n");
     WriteCard(2, "Player { guid = 12, Name = 'bo' }\n");
     Load();
-    // The other copy wins a level on card 1 and makes card 3.
+    // The other copy wins a level on card 1 and makes card 3, saving as a copy saves.
     const std::string theirs = "Player { guid = 11, Name = 'ann', "
                                "Game_Modes = { Adventure = { LevelUnlocked = 3 } } }\n";
-    WriteCard(1, theirs);
     const std::string made = "Player { guid = 13, Name = 'cy' }\n";
-    WriteCard(3, made);
+    PlayerFileKeeper other({"held %1%: %2%\n", "held every: %1%\n"});
+    for (const auto& [slot, text] : {std::make_pair(1, theirs), std::make_pair(3, made)}) {
+        other.NoteRead(Card(slot));
+        EXPECT_EQ(KEEPER_SAVED, other.Save(Card(slot), text).outcome);
+    }
 
     LogCapture log;
     Run("Players[1].Options['player.skill'] = 'gamer'");

@@ -6,6 +6,7 @@
 #include "core/Config.h"
 #include "core/ConfigDataBinder.h"
 #include "display/Font.h"
+#include "players/GameDataIO.h"
 #include "players/Player.h"
 #include "players/PlayerManager.h"
 #include "screens/CreditsDialog.h"
@@ -258,6 +259,15 @@ bool OptionsDialog::OnButtonClick(const Event& event)
         if (Application* app = GetApp())
             app->SetHWAccelEnabled(!app->IsHWAccelEnabled());
         UpdateControls();
+        return Dialog::OnButtonClick(event);
+    }
+    if (name == "OkayButton") {
+        // What was chosen here is saved as the dialog closes; a save that comes to nothing
+        // is told in a letter (core/SaveNotice), as play that was not saved is.
+        if (Application* app = GetApp())
+            app->WriteConfig();
+        if (GameDataIO* io = GameDataIO::GetInstance())
+            io->SaveAllPlayerData();
         return Dialog::OnButtonClick(event);
     }
     for (const char* skill : kSkillNames) {

@@ -186,6 +186,7 @@ bool Application::OnQuit()
 
 bool Application::OnConfigUpdate(const Event& event)
 {
+    // What the save comes to is told to the player by the keeper of the configuration.
     WriteConfig();
     return true;
 }

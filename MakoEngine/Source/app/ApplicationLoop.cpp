@@ -258,8 +258,10 @@ bool Application::SkipSaveOfCutShortStart()
 
 void Application::FinishRunning()
 {
-    // The saves of the way out share one budget of waiting for another copy's turn.
+    // The saves of the way out share one budget of waiting for another copy's turn, and
+    // every one that fails is told now, whatever play was told of before.
     const SaveTurn::Pass pass;
+    SaveNotice::WayOut();
     ShutdownGame();
     ShutdownEngine();
     // No letter follows now: what was refused is said on standard error, and kept for the

@@ -372,6 +372,14 @@ void Application::InitLog()
     // place) does not stop the game: it runs with its log on standard error and says so
     // once. The cards are saved on their own, each failed save said where it fails.
     if (int error = TryStartLogFile(path)) {
+        // A copy that plays without saving said so in its one sentence on standard error: its
+        // log stays in memory (the console shows it to whoever asked), and claims no save.
+        if (!m_SavingRefused.empty()) {
+            Log("Warning: could not open the log file \"%s\": %s. The game goes on without a "
+                "log file, and saves nothing in this run.\n",
+                path.c_str(), std::strerror(error));
+            return;
+        }
         LogToStandardError();
         Log("Warning: could not open the log file \"%s\": %s. The game goes on without a log "
             "file (the log goes to standard error); player cards are still saved in \"%s\" "

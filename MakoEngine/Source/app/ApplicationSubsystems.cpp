@@ -3,6 +3,7 @@
 // handling and the destructor name.
 #include "app/Application.h"
 
+#include "core/AtomicFile.h"
 #include "core/CrashReporting.h"
 #include "core/Log.h"
 #include "core/SaveNotice.h"
@@ -13,6 +14,8 @@
 #include "players/TopRecordsList.h"
 #include "players/TopRecordsManager.h"
 #include "sound/Sound.h"
+
+#include <cctype>
 
 void Application::InitSound()
 {
@@ -46,10 +49,18 @@ void Application::InitPlayerManagers()
     m_TopRecordsManager->AddList(
         std::make_unique<TopGameRecordsList>("Top Ten Scores", &TopGameRecordsList::ByGameScore));
     m_GameDataIO = std::make_unique<GameDataIO>(GetPlayerCardsFolder());
-    // What the last run could not save and could not tell is shown first.
-    SaveNotice::TakeKept(GetPlayerCardsFolder());
-    for (const std::string& report : GetUnfinishedCrashReports())
-        Log("Warning: %s.\n", report.c_str());
+    // What the last run could not save and could not tell is shown first. Its notices are
+    // kept beside the cards, or beside the configuration or the support files when they
+    // cannot be written there (the cards' disk full, their turn held by another program).
+    std::vector<std::string> spare = {GetSupportFolder()};
+    if (!m_ConfigFile.empty())
+        spare.insert(spare.begin(), FolderOf(m_ConfigFile) + "/");
+    SaveNotice::TakeKept(GetPlayerCardsFolder(), spare);
+    // A report the last run's crash could not finish is told as a letter too.
+    for (std::string report : GetUnfinishedCrashReports()) {
+        report[0] = char(std::toupper(static_cast<unsigned char>(report[0])));
+        SaveNotice::Tell(report + ".");
+    }
 }
 
 void Application::SavePlayerData()

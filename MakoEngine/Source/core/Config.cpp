@@ -2,11 +2,12 @@
 
 #include "core/AtomicFile.h"
 #include "core/ConfigLibrary.h"
+#include "core/DataRange.h"
+#include "core/DataReport.h"
 #include "core/EventQueue.h"
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/Object.h"
-#include "core/SaveNotice.h"
 #include "core/UserDataFile.h"
 #include "lua/LuaFunctionList.h"
 #include "lua/LuaSerializer.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -96,11 +98,32 @@ int CannotSaveBody(lua_State* L)
     return 1;
 }
 
+// The settings held to a range: a value outside it (a hand-edited file) is named once, with
+// its file, and the nearest value within it is used in its place from then on.
+struct RangedSetting
+{
+    const char* key;
+    double low, high;
+    bool whole; // a whole number: a fraction is cut toward zero
+};
+const RangedSetting kRangedSettings[] = {
+    {"log_level", 0, 4, true}, {"music_volume", 0, 100, false}, {"sfx_volume", 0, 100, false}};
+
+// The settings that name one of a few things, and the first thing, used in place of any other.
+struct NamingSetting
+{
+    const char* key;
+    std::vector<const char*> names;
+};
+const NamingSetting kNamingSettings[] = {
+    {"startscreen", {"SplashScreen", "MenuScreen", "MapScreen", "GameScreen", "TestScreen"}}};
+
 const PlayerFileKeeper::Wording kConfigWording = {
     "Warning: the configuration file \"%1%\" stays where it is (%2%): the settings are played "
     "without saving to it, and the file is never written over.\n",
     "Warning: the configuration is not saved in this run (%1%): the settings are played "
-    "without saving, and no configuration file is written over.\n"};
+    "without saving, and no configuration file is written over.\n",
+    "the settings"};
 
 } // namespace
 
@@ -166,7 +189,45 @@ int Config::ReadFile(const std::string& path)
         m_Keeper.Hold(path, "it could not be set aside: " + error);
     else if (status != 0)
         m_Keeper.NoteRead(path);
+    HoldToRanges(path);
     return status;
+}
+
+void Config::HoldToRanges(const std::string& path)
+{
+    LuaObject data = GetTable("Config_Data");
+    for (const RangedSetting& setting : kRangedSettings) {
+        const LuaObject value = data.RawGet(setting.key);
+        if (!value.IsNumber())
+            continue;
+        bool changed = false;
+        const double written = value.GetNumber();
+        double held = DataRange::Hold(written, setting.low, setting.high, setting.low, changed);
+        if (setting.whole && std::trunc(held) != held) {
+            held = std::trunc(held);
+            changed = true;
+        }
+        if (!changed)
+            continue;
+        Log("WARNING: Configuration key \"%s\" of \"%s\" holds %s, %s %s..%s; using %s.\n",
+            setting.key, path.c_str(), DataRange::Text(written).c_str(),
+            setting.whole ? "not a whole number in" : "outside",
+            DataRange::Text(setting.low).c_str(), DataRange::Text(setting.high).c_str(),
+            DataRange::Text(held).c_str());
+        data.SetNumber(setting.key, held);
+    }
+    for (const NamingSetting& setting : kNamingSettings) {
+        const LuaObject value = data.RawGet(setting.key);
+        if (!value.IsString())
+            continue;
+        const std::string written(value.GetString(), value.GetStrLen());
+        if (std::find(setting.names.begin(), setting.names.end(), written) != setting.names.end())
+            continue;
+        Log("WARNING: Configuration key \"%s\" of \"%s\" holds \"%s\", which is none of the "
+            "names it may hold; using \"%s\".\n",
+            setting.key, path.c_str(), OneLineText(written).c_str(), setting.names.front());
+        data.SetString(setting.key, setting.names.front());
+    }
 }
 
 LuaObject Config::GetTable(const char* name) const
@@ -353,6 +414,39 @@ std::string ChangedSettings(const std::string& before, const std::string& after)
     return list;
 }
 
+// The text of data without the keys whose values make it larger than a file the next start
+// reads: the largest are left out first, each named once in the log for the file at path.
+std::string SavableText(const LuaObject& data, const std::string& path)
+{
+    std::string text = ConfigText(data);
+    if (text.size() <= kUserFileMaxBytes)
+        return text;
+    LuaObject copy;
+    copy.AssignNewTable(data.GetState());
+    std::vector<std::pair<std::size_t, LuaObject>> sizes;
+    for (LuaTableIterator it(data); it; it.Next()) {
+        copy.SetObject(it.GetKey(), it.GetValue());
+        std::string one;
+        Serialize(it.GetValue(), "", SERIALIZE_SORTED, one);
+        sizes.emplace_back(one.size(), it.GetKey());
+    }
+    std::sort(sizes.begin(), sizes.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    static std::set<std::string> named;
+    for (const auto& [size, key] : sizes) {
+        copy.SetNil(key);
+        const std::string name = key.IsConvertibleToString() ? key.ToString() : "?";
+        if (named.insert(path + '\n' + name).second)
+            Log("Warning: the configuration key \"%s\" of \"%s\" holds %llu bytes, more than a "
+                "configuration file may hold: it is left out of the saved file.\n",
+                name.c_str(), path.c_str(), static_cast<unsigned long long>(size));
+        text = ConfigText(copy);
+        if (text.size() <= kUserFileMaxBytes)
+            break;
+    }
+    return text;
+}
+
 // File -> the settings' text as this copy read it (NoteTakenIn), to name those a refused
 // save would have changed.
 std::map<std::string, std::string>& TakenIn()
@@ -365,21 +459,20 @@ std::map<std::string, std::string>& TakenIn()
 
 void Config::NoteTakenIn(const std::string& path)
 {
-    TakenIn()[path] = ConfigText(GetTable("Config_Data"));
+    TakenIn()[path] = SavableText(GetTable("Config_Data"), path);
     m_Keeper.NoteReadAs(path, TakenIn()[path]);
 }
 
 KeeperSave Config::Write(const std::string& path)
 {
-    if (IsFileHeld(path)) {
+    // A file the next start would refuse to read is not written: what makes it so is left out.
+    const std::string text = SavableText(GetTable("Config_Data"), path);
+    // The keeper tells the player of a save that came to nothing (core/SaveNotice).
+    const std::string changed = ChangedSettings(TakenIn()[path], text);
+    const std::string what = changed.empty() ? "the settings" : "the settings " + changed;
+    if (IsFileHeld(path))
         LogAtLevel(3, "The configuration is not saved: its file \"%s\" is held.\n", path.c_str());
-        return m_Keeper.Save(path, std::string());
-    }
-    const std::string text = ConfigText(GetTable("Config_Data"));
-    // A file the next start would refuse to read is not written: the old one stays.
-    if (text.size() > kUserFileMaxBytes)
-        throw FileWriteError(MAKO_WHERE, path, EFBIG);
-    const KeeperSave save = m_Keeper.Save(path, text);
+    const KeeperSave save = m_Keeper.Save(path, text, what);
     if (save.outcome == KEEPER_UNCHANGED)
         LogAtLevel(3, "The configuration is not saved: nothing changed since \"%s\" was read.\n",
                    path.c_str());
@@ -387,8 +480,6 @@ KeeperSave Config::Write(const std::string& path)
         Log("writing cfg to: %s\n", path.c_str());
     else if (save.outcome == KEEPER_FAILED)
         throw FileWriteError(MAKO_WHERE, path, save.error);
-    else if (save.outcome == KEEPER_REFUSED)
-        SaveNotice::Refused("the settings " + ChangedSettings(TakenIn()[path], text));
     return save;
 }
 

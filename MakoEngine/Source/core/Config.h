@@ -84,14 +84,17 @@ public:
     void SignalAllObservers();
 
     // Replaces the file at path with "LoadConfig " and the sorted text of Config_Data
-    // (lua/LuaSerializer.h), whole or not at all. Logs "writing cfg to: <path>". A file
-    // that cannot be written raises FileWriteError (core/AtomicFile.h) and the old one stays.
-    // A held file (see ReadFile) is not written and nothing is raised. Nothing is written
-    // when the text is what this copy read (NoteTakenIn) or what the file holds; and never
-    // over a file another copy of the game wrote after this one read it (core/FileIdentity; a
-    // file never read must not exist): the newer file is kept, and held for the rest of the
-    // run, with a warning, and the player is told which settings were not saved
-    // (core/SaveNotice). Returns what became of the save (never KEEPER_FAILED: that raises).
+    // (lua/LuaSerializer.h), whole or not at all. Logs "writing cfg to: <path>". Keys whose
+    // values would make the file larger than the next start reads are left out of it (the
+    // largest first), each named once in the log. A held file (see ReadFile) is not written.
+    // Nothing is written when the text is what this copy read (NoteTakenIn) or what the file
+    // holds; and never over a file another copy of the game wrote, or something outside the
+    // game changed, after this one read it (core/FileIdentity; a file never read must not
+    // exist): that file is kept, and held for the rest of the run, with a warning. Whatever
+    // the save comes to, the player is told which settings were not saved and why
+    // (core/SaveNotice, through the keeper). A file that cannot be written raises
+    // FileWriteError (core/AtomicFile.h) after that, and the old one stays. Returns what
+    // became of the save (never KEEPER_FAILED: that raises).
     KeeperSave Write(const std::string& path);
     // Notes the settings as they stand now as what this copy read from path (the file read,
     // the defaults and the start's own settings taken in): a later Write of the same settings
@@ -104,6 +107,11 @@ public:
     void HoldEveryFile(const std::string& reason);
 
 private:
+    // Holds the settings read from the file at path to their ranges (a volume to 0..100, the
+    // log level to a whole number of 0..4, the first screen to a screen's name): a value
+    // outside is named once in the log, with the file, and the nearest one used instead.
+    void HoldToRanges(const std::string& path);
+
     // A global table of the state; fails "m_LuaState->Stack(-1).IsTable()" otherwise.
     LuaPlus::LuaObject GetTable(const char* name) const;
 

@@ -9,6 +9,9 @@
 const char* const kFileChangedSinceRead =
     "it changed after this copy of the game read it (another copy saved it, or something else "
     "was put in its place), and the newer file was kept";
+const char* const kFileChangedOutside =
+    "it was changed outside the game after this copy of the game read it, and the changed "
+    "file was kept";
 
 namespace {
 

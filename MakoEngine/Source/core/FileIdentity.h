@@ -25,6 +25,9 @@ enum FileSaveCheck {
 
 // Why a save found FILESAVE_CHANGED, for the saver's log line and its notice.
 extern const char* const kFileChangedSinceRead;
+// The same, when what stands there now was not saved by a copy of the game (edited by hand,
+// replaced or removed by another program).
+extern const char* const kFileChangedOutside;
 
 class FileIdentity
 {

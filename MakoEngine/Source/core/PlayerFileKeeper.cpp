@@ -2,11 +2,14 @@
 
 #include "core/AtomicFile.h"
 #include "core/Log.h"
+#include "core/SaveNotice.h"
 #include "core/SaveTurn.h"
 
 #include <boost/format.hpp>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +22,12 @@ PlayerFileKeeper::SaveGate& Gate()
 {
     static PlayerFileKeeper::SaveGate gate;
     return gate;
+}
+
+PlayerFileKeeper::WriteFault& Fault()
+{
+    static PlayerFileKeeper::WriteFault fault;
+    return fault;
 }
 
 // Whether a save of the file at path that was cut short left a temporary file beside the file
@@ -49,6 +58,30 @@ void PassGate(PlayerFileKeeper::SaveStage stage, const std::string& target)
         Gate()(stage, target);
 }
 
+// The mark of a copy of the game's save: the nanoseconds of the saved file's modification
+// time are drawn from its bytes, so that a file edited or replaced outside the game (whose
+// time is its own) is told from one another copy saved.
+long MarkOf(const std::string& bytes)
+{
+    return static_cast<long>(FileIdentity::HashOf(bytes) % 1000000000ULL);
+}
+
+// Marks the file just saved at path (through its links) as the game's. Called in the turn, so
+// a copy that checks the file in its own turn sees it marked.
+void MarkSaved(const std::string& path, const std::string& bytes)
+{
+    const LinkTarget target = FollowLinks(path);
+    struct stat status;
+    if (target.error != 0 || ::stat(target.path.c_str(), &status) != 0)
+        return;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = status.st_mtim.tv_sec;
+    times[1].tv_nsec = MarkOf(bytes);
+    ::utimensat(AT_FDCWD, target.path.c_str(), times, 0);
+}
+
 } // namespace
 
 PlayerFileKeeper::PlayerFileKeeper(const Wording& wording) : m_Wording(wording) {}
@@ -58,15 +91,22 @@ void PlayerFileKeeper::SetSaveGate(SaveGate gate)
     Gate() = std::move(gate);
 }
 
+void PlayerFileKeeper::SetWriteFault(WriteFault fault)
+{
+    Fault() = std::move(fault);
+}
+
 void PlayerFileKeeper::NoteRead(const std::string& path)
 {
     m_Identities[path] = FileIdentity::Of(path);
     m_ReadAs.erase(path);
+    m_Known.erase(path);
 }
 
 void PlayerFileKeeper::NoteReadAs(const std::string& path, const std::string& bytes)
 {
     m_ReadAs[path] = bytes;
+    m_Known[path] = bytes;
 }
 
 UserFileReadResult PlayerFileKeeper::Read(const std::string& path, std::size_t maxBytes,
@@ -124,10 +164,30 @@ int PlayerFileKeeper::RemoveStaleSaves(const std::string& path)
     return turn.IsHeld() ? RemoveStaleTemporaryFiles(path) : 0;
 }
 
-KeeperSave PlayerFileKeeper::Refuse(const std::string& path)
+bool PlayerFileKeeper::IsSavedByTheGame(const std::string& path)
 {
-    Hold(path, kFileChangedSinceRead);
-    return KeeperSave{KEEPER_REFUSED, kFileChangedSinceRead, 0};
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    std::string text, reason;
+    if (ReadRegularFile(path, kUserFileMaxBytes, text, reason) != USERFILE_READ)
+        return false;
+    return status.st_mtim.tv_nsec == MarkOf(text);
+}
+
+KeeperSave PlayerFileKeeper::Refuse(const std::string& path, bool underTurn)
+{
+    bool byCopy = false;
+    if (underTurn) {
+        byCopy = IsSavedByTheGame(path);
+    } else {
+        // A copy marks its file in its turn: once the turn is had, its save is whole.
+        const SaveTurn turn(path, SaveTurn::WAIT);
+        byCopy = IsSavedByTheGame(path);
+    }
+    const char* why = byCopy ? kFileChangedSinceRead : kFileChangedOutside;
+    Hold(path, why);
+    return KeeperSave{KEEPER_REFUSED, why, 0};
 }
 
 KeeperSave PlayerFileKeeper::Decide(const std::string& path, const std::string& bytes)
@@ -136,7 +196,7 @@ KeeperSave PlayerFileKeeper::Decide(const std::string& path, const std::string& 
     case FILESAVE_UNCHANGED:
         return KeeperSave{KEEPER_UNCHANGED, "", 0};
     case FILESAVE_CHANGED:
-        return Refuse(path);
+        return Refuse(path, false);
     case FILESAVE_WRITE:
         break;
     }
@@ -146,8 +206,55 @@ KeeperSave PlayerFileKeeper::Decide(const std::string& path, const std::string& 
 KeeperSave PlayerFileKeeper::Save(const std::string& path, const std::string& bytes,
                                   SaveTurn::Patience patience)
 {
-    if (!m_HoldEveryReason.empty())
-        return KeeperSave{KEEPER_HELD, m_HoldEveryReason, 0};
+    return Save(path, bytes, m_Wording.what ? m_Wording.what : "", patience);
+}
+
+KeeperSave PlayerFileKeeper::Save(const std::string& path, const std::string& bytes,
+                                  const std::string& what, SaveTurn::Patience patience)
+{
+    const KeeperSave save = Attempt(path, bytes, patience);
+    if (save.outcome == KEEPER_SAVED)
+        m_Known[path] = bytes;
+    Report(path, bytes, what, save);
+    return save;
+}
+
+KeeperSave PlayerFileKeeper::NotWritten(const std::string& path, const std::string& what,
+                                        const std::string& reason)
+{
+    const KeeperSave save{KEEPER_FAILED, reason, 0};
+    Report(path, std::string(), what, save);
+    return save;
+}
+
+void PlayerFileKeeper::Report(const std::string& path, const std::string& bytes,
+                              const std::string& what, const KeeperSave& save) const
+{
+    // A kind whose saves the player is not told of.
+    if (!m_Wording.what)
+        return;
+    if (save.IsSaved()) {
+        SaveNotice::Saved(path);
+        return;
+    }
+    // Every file of a copy that may not save is held, as its start said once.
+    if (save.heldEvery)
+        return;
+    // A held file this copy has not changed since it read or wrote it lost nothing.
+    const auto known = m_Known.find(path);
+    if (save.outcome == KEEPER_HELD && known != m_Known.end() && known->second == bytes)
+        return;
+    SaveNotice::NotSaved(path, what, SaveNotice::WhyNotSaved(save));
+}
+
+KeeperSave PlayerFileKeeper::Attempt(const std::string& path, const std::string& bytes,
+                                     SaveTurn::Patience patience)
+{
+    if (!m_HoldEveryReason.empty()) {
+        KeeperSave held{KEEPER_HELD, m_HoldEveryReason, 0};
+        held.heldEvery = true;
+        return held;
+    }
     const auto held = m_Held.find(path);
     if (held != m_Held.end())
         return KeeperSave{KEEPER_HELD, held->second, 0};
@@ -173,7 +280,9 @@ KeeperSave PlayerFileKeeper::Save(const std::string& path, const std::string& by
     }
     bool changed = false;
     if (const int error = WriteUnderTurn(path, bytes, changed))
-        return changed ? Refuse(path) : KeeperSave{KEEPER_FAILED, std::strerror(error), error};
+        return changed ? Refuse(path, true)
+                       : KeeperSave{KEEPER_FAILED, std::strerror(error), error};
+    MarkSaved(path, bytes);
     // From now on the written file is what this copy compares with.
     m_Identities[path] = FileIdentity::OfWritten(path, bytes);
     m_ReadAs.erase(path);
@@ -188,13 +297,14 @@ bool PlayerFileKeeper::Remove(const std::string& path, SaveTurn::Patience patien
     if (turn.GetError() != 0 || !turn.IsHeld())
         return false;
     if (!m_Identities[path].IsStill(path)) {
-        Refuse(path);
+        Refuse(path, true);
         return false;
     }
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         return false;
     m_Identities[path] = FileIdentity();
     m_ReadAs.erase(path);
+    m_Known.erase(path);
     return true;
 }
 
@@ -202,6 +312,11 @@ int PlayerFileKeeper::WriteUnderTurn(const std::string& path, const std::string&
                                      bool& changed)
 {
     const FileIdentity& read = m_Identities[path];
+    if (Fault()) {
+        const LinkTarget target = FollowLinks(path);
+        if (const int error = Fault()(target.error == 0 ? target.path : path))
+            return error;
+    }
     return TryWriteFileAtomically(path, bytes, [&](const std::string& target) {
         PassGate(SAVESTAGE_WRITTEN, target);
         // However long the write took, the file is still the one read, or it is kept.

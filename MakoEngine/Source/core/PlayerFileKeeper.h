@@ -44,6 +44,8 @@ struct KeeperSave
     KeeperSaveOutcome outcome;
     std::string reason; // unless saved or unchanged, why not, for the player
     int error;          // the errno value of a failed write, else 0
+    // A held file whose hold is every file's (this copy may not save, said at its start).
+    bool heldEvery = false;
     // Whether the file now holds the bytes.
     bool IsSaved() const { return outcome == KEEPER_SAVED || outcome == KEEPER_UNCHANGED; }
 };
@@ -53,10 +55,13 @@ class PlayerFileKeeper
 public:
     // The log lines of a hold (boost::format): holdFile takes the file's path and the reason
     // ("Warning: the card \"%1%\" stays where it is (%2%): ..."), holdEvery the reason.
+    // what names the kind's file in the player's notices ("the settings"); null for a kind
+    // whose saves tell the player nothing (the notices' own file says its failures itself).
     struct Wording
     {
         const char* holdFile;
         const char* holdEvery;
+        const char* what = nullptr;
     };
     explicit PlayerFileKeeper(const Wording& wording);
     PlayerFileKeeper(const PlayerFileKeeper&) = delete;
@@ -89,9 +94,21 @@ public:
 
     // Writes bytes over the file at path under the rules above. NO_WAIT tries the turn once:
     // when another copy holds it, nothing is written (KEEPER_NO_TURN) and a later save
-    // writes the bytes.
+    // writes the bytes. Every outcome is reported to the player's notices (core/SaveNotice),
+    // naming the file as what (or the wording's name): a save that came to nothing and lost
+    // something of this copy's (bytes other than what the file is known to hold) is told
+    // with its reason, a saved one withdraws the file's untold notices.
     KeeperSave Save(const std::string& path, const std::string& bytes,
                     SaveTurn::Patience patience = SaveTurn::WAIT);
+    KeeperSave Save(const std::string& path, const std::string& bytes, const std::string& what,
+                    SaveTurn::Patience patience = SaveTurn::WAIT);
+    // A save of the file at path that never reached the file (what this copy holds cannot be
+    // written: reason), reported as a failed save is.
+    KeeperSave NotWritten(const std::string& path, const std::string& what,
+                          const std::string& reason);
+    // Whether the file at path now holds bytes a copy of the game saved (each save marks the
+    // file it writes), rather than something changed outside the game.
+    static bool IsSavedByTheGame(const std::string& path);
 
     // Removes the file at path (its own name: a link is removed, never what it leads to)
     // under the rules of a save: never a held file, only in the turn, and only while it is
@@ -113,6 +130,12 @@ public:
     // Calls gate at each stage of every save of this process (null: none). Only test builds
     // install one (the test support, and the test build of the program).
     static void SetSaveGate(SaveGate gate);
+    // For tests of what a failed write comes to (a full disk, a folder that cannot be written,
+    // where the test's user is root): fault is given the file a save is about to write (its
+    // links followed) and returns the errno value the write then fails with, or 0 (null:
+    // none). Only test builds install one.
+    using WriteFault = std::function<int(const std::string& target)>;
+    static void SetWriteFault(WriteFault fault);
 
 private:
     Wording m_Wording;
@@ -121,12 +144,21 @@ private:
     std::map<std::string, FileIdentity> m_Identities;
     // Path -> the bytes this copy would write for what it read (until it writes the file).
     std::map<std::string, std::string> m_ReadAs;
+    // Path -> the bytes the file holds as this copy last read or wrote it: a save of the same
+    // bytes that comes to nothing loses nothing.
+    std::map<std::string, std::string> m_Known;
 
     // The answer of a save the file's check already decides (FileIdentity::CheckBeforeSave);
     // KEEPER_SAVED when the bytes are to be written.
     KeeperSave Decide(const std::string& path, const std::string& bytes);
-    // The answer to a save over a file another copy changed after this one read it: the file
-    // is kept, and held from now on.
-    KeeperSave Refuse(const std::string& path);
+    // The answer to a save over a file another copy (or something outside the game) changed
+    // after this one read it: the file is kept, and held from now on. underTurn: the caller
+    // holds the file's turn, so a copy's save there is whole with its mark.
+    KeeperSave Refuse(const std::string& path, bool underTurn);
+    KeeperSave Attempt(const std::string& path, const std::string& bytes,
+                       SaveTurn::Patience patience);
+    // Tells the player's notices what became of a save (see Save).
+    void Report(const std::string& path, const std::string& bytes, const std::string& what,
+                const KeeperSave& save) const;
     int WriteUnderTurn(const std::string& path, const std::string& bytes, bool& changed);
 };

@@ -7,7 +7,6 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/ObjectBoundary.h"
-#include "core/SaveNotice.h"
 #include "core/SaveTurn.h"
 #include "core/UserDataFile.h"
 #include "core/Utility.h"
@@ -42,11 +41,32 @@ const PlayerFileKeeper::Wording kCardWording = {
     "Warning: the card \"%1%\" stays where it is (%2%): its slot is played without saving, "
     "and the file is never written over.\n",
     "Warning: no player card is saved in this run (%1%): every slot is played without "
-    "saving, and no card file is written over.\n"};
+    "saving, and no card file is written over.\n",
+    "a player card"};
 
 // What the player reads of a card another copy saved after this one read it.
 const char* const kSavedByAnotherCopy =
     "another copy of the game saved this card after this one read it, and its card was kept";
+// What the player reads of a card changed outside the game after this copy read it.
+const char* const kChangedOutside =
+    "the card file was changed outside the game after this copy read it, and the changed file "
+    "was kept";
+
+// The card as the player's notices name it.
+std::string CardName(const std::string& shownName, int slot)
+{
+    return "the card of \"" + shownName + "\" (slot " + std::to_string(slot) + ")";
+}
+
+// Why a card was not saved, for the card's view and SaveData's answer.
+std::string CardReasonOf(const KeeperSave& save)
+{
+    if (save.reason == kFileChangedSinceRead)
+        return kSavedByAnotherCopy;
+    if (save.reason == kFileChangedOutside)
+        return kChangedOutside;
+    return save.reason;
+}
 
 // The largest saved text of a card that loads as one the game saves: below the file budget
 // by far more than the records, lists and saved rounds a game adds to a card, so that a card
@@ -483,6 +503,7 @@ std::string GameDataIO::SaveCard(PlayerManager& players, Player& player, int slo
         Log("Warning: player #%d (\"%s\") could not be written: %s. The previous card "
             "was kept.\n",
             slot, shownName.c_str(), why.c_str());
+        m_Keeper.NotWritten(path, CardName(shownName, slot), why);
         return why;
     }
     return WriteCardFile(path, text, slot, shownName, player.GetTable());
@@ -491,7 +512,8 @@ std::string GameDataIO::SaveCard(PlayerManager& players, Player& player, int slo
 std::string GameDataIO::WriteCardFile(const std::string& path, const std::string& text, int slot,
                                       const std::string& shownName, const LuaObject& card)
 {
-    const KeeperSave save = m_Keeper.Save(path, text);
+    // The keeper tells the player of a save that came to nothing (core/SaveNotice).
+    const KeeperSave save = m_Keeper.Save(path, text, CardName(shownName, slot));
     switch (save.outcome) {
     case KEEPER_SAVED:
         m_Kept[path] = text;
@@ -513,12 +535,7 @@ std::string GameDataIO::WriteCardFile(const std::string& path, const std::string
         const auto kept = m_Kept.find(path);
         if (kept != m_Kept.end() && kept->second == text)
             return std::string();
-        if (save.outcome == KEEPER_HELD)
-            return save.reason == kFileChangedSinceRead ? kSavedByAnotherCopy : save.reason;
-        // Refused once: the card is held from now on.
-        SaveNotice::Refused("the card of \"" + shownName + "\" (slot " + std::to_string(slot) +
-                            ")");
-        return kSavedByAnotherCopy;
+        return CardReasonOf(save);
     }
     case KEEPER_NO_TURN:
         return save.reason;

@@ -2,7 +2,9 @@
 // asks: when BB_SAVE_GATE names a folder, each stage of every save inside its turn says
 // "save gate N: written|checked <file>" on standard error (N counts from 1) and waits until the
 // folder holds a file named N, or "open". An end-to-end test can so keep a real copy of the
-// game inside its turn for as long as it likes.
+// game inside its turn for as long as it likes. When BB_WRITE_FAULT is "ERRNO:END,END..." (an
+// errno value, the ends of paths: "Player1.card"), every save of a file whose path ends so fails
+// with it.
 #include "core/PlayerFileKeeper.h"
 
 #include <time.h>
@@ -10,6 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -33,7 +37,20 @@ void WaitAtGate(PlayerFileKeeper::SaveStage stage, const std::string& target)
     }
 }
 
+int FailAsAsked(const std::string& target)
+{
+    const char* asked = std::getenv("BB_WRITE_FAULT");
+    const char* colon = asked ? std::strchr(asked, ':') : nullptr;
+    std::stringstream texts(colon ? colon + 1 : "");
+    for (std::string text; std::getline(texts, text, ',');)
+        if (target.size() > text.size() &&
+            target.compare(target.size() - text.size() - 1, std::string::npos, "/" + text) == 0)
+            return std::atoi(asked);
+    return 0;
+}
+
 // Installed before the program's entry runs.
-const bool gInstalled = (PlayerFileKeeper::SetSaveGate(&WaitAtGate), true);
+const bool gInstalled = (PlayerFileKeeper::SetSaveGate(&WaitAtGate),
+                         PlayerFileKeeper::SetWriteFault(&FailAsAsked), true);
 
 } // namespace
