@@ -162,7 +162,7 @@ TEST_F(LevelScriptTest, BadBrickTextNamesTheLevelRowColumnAndCharacter)
 
     // Through the Levels table the level's own name is given.
     EXPECT_EQ("Level \"Oops\", row 1, column 2 (character 3): Unknown character '#' while "
-              "searching for brick",
+              "searching for brick" + brick,
               ErrorOf("Levels.Oops = { bricks = { 'R,#' } }"));
     EXPECT_EQ("nil", Text("rawget(Levels, 'Oops')"));
 }
