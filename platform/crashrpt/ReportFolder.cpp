@@ -144,7 +144,7 @@ bool FinishReport(const fs::path& path, int lock)
                 0)
             ::unlinkat(lock, name.c_str(), 0);
     }
-    const int fd = ::openat(lock, part.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ownfiles::OpenOwnFileToEnd(lock, part.c_str());
     if (fd < 0)
         return true;
     int error = ownfiles::WriteAll(fd, kCutShortText, std::strlen(kCutShortText));

@@ -37,6 +37,12 @@ int MakeNewFolder(const char* path);
 // The descriptor, close-on-exec, or -1 with errno set.
 int OpenNewFile(const char* path, int access, mode_t mode);
 
+// Opens the plain file name in the folder open at folder, one the game made earlier (a piece
+// of a report), to add to its end: never through a link, and only a plain file of this user
+// (EINVAL for anything else standing there). The descriptor, close-on-exec, or -1 with errno
+// set.
+int OpenOwnFileToEnd(int folder, const char* name);
+
 // Gives the finished file temporary the name path, where nothing stands: never over what
 // was put there meanwhile (EEXIST). On a file system without an exclusive rename a second
 // name is made and the first removed; on one without second names either (FAT), path is
