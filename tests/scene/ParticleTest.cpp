@@ -288,6 +288,16 @@ TEST_F(SceneTest, AManagerHoldsItsMostParticlesWhateverItsEmittersAsk)
     empty->Start();
     spray.passes.Step(3);
     EXPECT_LE(tried, 4LL * most);
+
+    // Break-ups faster than their particles die: a full manager gets no pool made ahead.
+    Spray full;
+    IdenticalParticleEmitter filler("", full.manager);
+    filler.ApplyProperties(Table("{emitCount = 1, numParticles = 1e9}"));
+    filler.Start();
+    BufferedIdenticalParticleEmitter late("", full.manager);
+    late.ApplyProperties(Table("{emitCount = 1, numParticles = 1e9}"));
+    late.BufferParticles();
+    EXPECT_EQ(0, late.GetPoolCount());
 }
 
 // A list of names from data (a level's particle pictures) is walked under the meter of the

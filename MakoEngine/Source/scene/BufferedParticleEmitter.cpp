@@ -27,10 +27,14 @@ void BufferedParticleEmitter::BufferParticles()
     const int perEmission = GetNumParticles();
     if (m_EmitCount <= 0 || perEmission <= 0)
         return;
-    // No more than a manager holds at once are made ahead.
-    const std::size_t count =
+    // No more are made ahead than the manager has room for now: what finds no room at an
+    // emission is not made, so a burst of break-ups in one pass makes at most one manager's
+    // worth of particles, whatever their numbers say.
+    std::size_t count =
         std::min(static_cast<std::size_t>(perEmission) * static_cast<std::size_t>(m_EmitCount),
                  ParticleManager::kMostParticles);
+    if (GetManager())
+        count = std::min(count, GetManager()->Room());
     m_Pool.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         m_Pool.push_back(std::unique_ptr<Particle>(MakeParticle()));
@@ -58,5 +62,11 @@ void BufferedParticleEmitter::Emit()
         if (m_Prepare)
             m_Prepare(particle, m_PrepareArgument);
         Release(particle);
+    }
+    // After the last emission what was not handed out is let go, not kept for the
+    // emitter's lifetime (a finished emitter may stay in its group to the level's end).
+    if (GetEmitCount() == 0) {
+        m_Pool.clear();
+        m_Pool.shrink_to_fit();
     }
 }

@@ -3,7 +3,8 @@
 // numParticles x emitCount particles from the factory, and emissions hand them out in
 // order (each particle once), falling back on the factory when the pool is used up. An
 // endless emitter (negative emitCount) gets an empty pool and makes every particle when
-// it is emitted. Particles not handed out die with the pool.
+// it is emitted. The pool holds no more than the manager's room when it is filled, and
+// particles not handed out die with the pool, at the last emission at the latest.
 #include "scene/ParticleEmitter.h"
 
 #include <memory>
@@ -24,6 +25,7 @@ public:
     void Emit() override;
 
     int GetPoolCount() const { return static_cast<int>(m_Pool.size()); }
+    // How many of the pool were handed out (kept when the pool is let go at the end).
     int GetPoolNext() const { return m_Next; }
 
 private:
