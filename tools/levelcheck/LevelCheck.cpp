@@ -29,6 +29,7 @@
 #include "resources/ResourceManager.h"
 #include "resources/ResourceType.h"
 #include "screens/ArcadeGameScreen.h"
+#include "screens/ArcadeSplashScreen.h"
 #include "screens/Screen.h"
 #include "screens/ScreenManager.h"
 #include "sound/Sound.h"
@@ -332,8 +333,10 @@ void LevelCheck::CacheAsTheSplash()
     resources->StartCaching();
     while (resources->CacheNext() && !StopSignal::IsRequested()) {
     }
-    if (!StopSignal::IsRequested())
+    if (!StopSignal::IsRequested()) {
         Ball::CreateBallImages();
+        Sound::PlaySound(ArcadeSplashScreen::kLoadedSound);
+    }
     m_File.clear();
     // What the data scripts keep once the level files ran, as the game holds it from the
     // splash on: the check's own work after this is the program's, not the pack's.

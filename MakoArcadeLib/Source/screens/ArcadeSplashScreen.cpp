@@ -174,7 +174,7 @@ bool ArcadeSplashScreen::LoadStep()
         UpdateBar();
         KillLoadingTimer();
         if (IsCurrent())
-            Sound::PlaySound("Pickup_GemBells16.ogg");
+            Sound::PlaySound(kLoadedSound);
         return true;
     }
     if (m_NextFile >= m_LevelFiles.size()) {

@@ -31,6 +31,10 @@ public:
     ArcadeSplashScreen();
     ~ArcadeSplashScreen() override;
 
+    // The sound the splash plays once everything is cached (the level check loads it at the
+    // same moment, so that it holds what the game holds).
+    static constexpr const char* kLoadedSound = "Pickup_GemBells16.ogg";
+
     int GetProgress() const { return m_Progress; }
     int GetTotalProgress() const { return m_TotalProgress; }
     std::uint32_t GetLoadingTimer() const { return m_LoadingTimer; }
