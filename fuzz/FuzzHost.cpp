@@ -32,10 +32,10 @@ void RemoveScratchFolder()
         std::filesystem::remove_all(gScratch, ignored);
 }
 
-// Raised by the count hook of a sandboxed state: the script ran past its budget.
+// Raised by the count hook of a sandboxed state: the script ran past its instruction limit.
 void BudgetHook(lua_State* L, lua_Debug*)
 {
-    luaL_error(L, "the fuzz input ran past its instruction budget");
+    luaL_error(L, "the fuzz input ran past its instruction limit");
 }
 
 const char kSandboxChunk[] = R"lua(

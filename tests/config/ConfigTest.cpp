@@ -251,7 +251,7 @@ TEST_F(ConfigTest, UserFileThatNeverEndsIsStoppedAndKeptAside)
     EXPECT_NE(std::string::npos, log.find("did not finish within 10000000 instructions")) << log;
     EXPECT_EQ(1, Cfg().GetInteger("a"));
 
-    // The budget is for the user's file only: scripts run afterwards are not limited, and
+    // The limiter is for the user's file only: scripts run afterwards are not limited, and
     // a file that does real work well within it loads.
     Run("local n = 0 for i = 1, 11000000 do n = n + 1 end counted = n");
     EXPECT_EQ(11000000, Global("counted").GetInteger());
@@ -357,7 +357,7 @@ TEST_F(ConfigTest, FilesThatAreNoRegularFilesAreKeptAndTooLargeOnesSetAsideWitho
     bbtest::TempHome home;
     std::string path = home.Path() + "/bumperlux.cfg";
     Run("LoadConfig { music_volume = 50 }");
-    // A string grown without end stops at the memory budget, not at the machine's end.
+    // A string grown without end stops at the file's memory limit, not at the machine's end.
     bbtest::WriteFile(path, std::string(bbtest::kGrowsWithoutEnd) + " LoadConfig { name = s }\n");
     {
         bbtest::OutputCapture out(1);

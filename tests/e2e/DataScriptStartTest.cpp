@@ -97,7 +97,7 @@ std::string GameCopyWith(const TempHome& home, const std::string& name, const st
     return folder;
 }
 
-// The program started with the budget gate preloaded (tests/support/preload/BudgetGate):
+// The program started with the limiter gate preloaded (tests/support/preload/LimiterGate):
 // it tells the test each time a data file starts to run, and waits for the test's word.
 class GatedStart
 {
@@ -111,12 +111,12 @@ public:
         m_Word = toGame[1];
         ::fcntl(m_Started, F_SETFD, FD_CLOEXEC);
         ::fcntl(m_Word, F_SETFD, FD_CLOEXEC);
-        setenv("LD_PRELOAD", BB_BUDGET_GATE_LIBRARY, 1);
-        setenv("BB_BUDGET_GATE",
+        setenv("LD_PRELOAD", BB_LIMITER_GATE_LIBRARY, 1);
+        setenv("BB_LIMITER_GATE",
                (std::to_string(toTest[1]) + "," + std::to_string(toGame[0])).c_str(), 1);
         run = std::make_unique<ProgramRun>(args);
         unsetenv("LD_PRELOAD");
-        unsetenv("BB_BUDGET_GATE");
+        unsetenv("BB_LIMITER_GATE");
         ::close(toTest[1]);
         ::close(toGame[0]);
     }
@@ -246,7 +246,7 @@ TEST(DataScriptStart, AStopSignalDuringACopyLoopInAnyDataFileIsAnsweredAtOnce)
                 .count(),
             status);
         EXPECT_NE(-1, status) << run->Errors();
-        // The file was stopped by the signal, not by its budget, and nothing was set aside or
+        // The file was stopped by the signal, not by its limiter, and nothing was set aside or
         // blamed on the data for the stop.
         const std::string log = ReadFile(GameLogPath()) + CrashReports();
         EXPECT_NE(std::string::npos, log.find(loop.stopped)) << log.substr(0, 6000);

@@ -283,8 +283,8 @@ bool ProgramRun::WaitForOutputLine(const std::string& text, int timeoutMs)
 
 namespace {
 
-// Whether the process has a timer that signals SIGXCPU: a data file's budget while it runs.
-bool HasBudgetTimer(int pid)
+// Whether the process has a timer that signals SIGXCPU: a data file's limiter while it runs.
+bool HasLimiterTimer(int pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/timers");
     std::string line;
@@ -301,7 +301,7 @@ bool ProgramRun::WaitForDataFileRun(int timeoutMs)
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const bool ended = HasEnded();
-        if (HasBudgetTimer(m_Pid))
+        if (HasLimiterTimer(m_Pid))
             return true;
         if (ended || MillisecondsLeft(deadline) == 0)
             return false;

@@ -614,7 +614,7 @@ TEST_F(LevelCheckTest, HostileLevelFilesAreReportedAndTheCheckGoesOn)
     for (const char* file : {"Loop.lua", "Hook.lua", "Pattern.lua", "Writes.lua"})
         EXPECT_FALSE(Lines(file).empty()) << file;
     // Each ends at once, on its first use of what a level file does not have (pcall,
-    // debug), not at its budget.
+    // debug), not at its limits.
     for (const char* file : {"Loop.lua", "Hook.lua"})
         EXPECT_NE(std::string::npos, Text(Lines(file)).find("line 1: Lua error: attempt to "))
             << Text(Lines(file));

@@ -1,14 +1,14 @@
-// The runner of data files and its budget: a spent budget cannot be caught by pcall or a
+// The runner of data files and its limiter: a spent limiter cannot be caught by pcall or a
 // coroutine, every allocation counts as work, a stop signal is answered at the next
 // instruction, strings reach only bounded methods while a data file runs (and the full
 // library again after), and a file that computes gets its own copies of the libraries. The
-// search for functions a file made names every key and looks into metatables. The budget's
+// search for functions a file made names every key and looks into metatables. The limiter's
 // timer is armed with a valid time for any deadline, and its wake signal's handler is the
-// budget's only while a budget lives.
+// limiter's only while a limiter lives.
 #include "lua/DataScript.h"
 #include "core/StopSignal.h"
 #include "core/WorkMeter.h"
-#include "lua/ScriptBudget.h"
+#include "lua/ScriptLimiter.h"
 #include "support/HostileScripts.h"
 #include "support/engine/LuaFixture.h"
 
@@ -52,17 +52,17 @@ void CountOwnWake(int)
     ++s_OwnWakes;
 }
 
-// The handler of the budget's wake signal now.
+// The handler of the limiter's wake signal now.
 void (*WakeHandler())(int)
 {
     struct sigaction now;
-    sigaction(kBudgetWakeSignal, nullptr, &now);
+    sigaction(kLimiterWakeSignal, nullptr, &now);
     return now.sa_handler;
 }
 
 } // namespace
 
-TEST(ScriptBudgetTimer, EveryDeadlineArmsAValidTimeNoEarlierThanItself)
+TEST(ScriptLimiterTimer, EveryDeadlineArmsAValidTimeNoEarlierThanItself)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double deadlines[] = {
@@ -76,7 +76,7 @@ TEST(ScriptBudgetTimer, EveryDeadlineArmsAValidTimeNoEarlierThanItself)
     ASSERT_EQ(0, timer_create(CLOCK_THREAD_CPUTIME_ID, &quiet, &timer));
     for (const double deadline : deadlines) {
         SCOPED_TRACE(deadline);
-        const timespec value = ScriptBudgetTimerValue(deadline);
+        const timespec value = ScriptLimiterTimerValue(deadline);
         EXPECT_GE(value.tv_sec, 0);
         EXPECT_GE(value.tv_nsec, 0);
         EXPECT_LT(value.tv_nsec, 1000000000L);
@@ -95,49 +95,49 @@ TEST(ScriptBudgetTimer, EveryDeadlineArmsAValidTimeNoEarlierThanItself)
     timer_delete(timer);
 }
 
-TEST_F(DataScriptTest, TheWakeSignalIsTheBudgetsOnlyWhileABudgetLives)
+TEST_F(DataScriptTest, TheWakeSignalIsTheLimitersOnlyWhileALimiterLives)
 {
     struct sigaction own, before;
     std::memset(&own, 0, sizeof own);
     own.sa_handler = &CountOwnWake;
     sigemptyset(&own.sa_mask);
-    ASSERT_EQ(0, sigaction(kBudgetWakeSignal, &own, &before));
+    ASSERT_EQ(0, sigaction(kLimiterWakeSignal, &own, &before));
     s_OwnWakes = 0;
     {
-        ScriptBudget outer(L(), kUserFileLimits);
+        ScriptLimiter outer(L(), kUserFileLimits);
         EXPECT_NE(WakeHandler(), &CountOwnWake);
         {
-            ScriptBudget inner(L(), kUserFileLimits);
+            ScriptLimiter inner(L(), kUserFileLimits);
         }
-        EXPECT_NE(WakeHandler(), &CountOwnWake) << "the outer budget still counts";
+        EXPECT_NE(WakeHandler(), &CountOwnWake) << "the outer limiter still counts";
     }
     EXPECT_EQ(WakeHandler(), &CountOwnWake);
     EXPECT_EQ(0, RunData("x = 1", Environment())) << m_Error;
     EXPECT_EQ(WakeHandler(), &CountOwnWake);
-    // No wake of a budget reached the program's own handler; its own signal does.
+    // No wake of a limiter reached the program's own handler; its own signal does.
     EXPECT_EQ(0, s_OwnWakes);
-    raise(kBudgetWakeSignal);
+    raise(kLimiterWakeSignal);
     EXPECT_EQ(1, s_OwnWakes);
 
-    // A budget after that is woken by its timer again: its processor time ends the script.
+    // A limiter after that is woken by its timer again: its processor time ends the script.
     const ScriptLimits shortTime = {std::numeric_limits<long long>::max(), std::size_t(16) << 20,
                                     std::size_t(1) << 30, 0.05};
     std::string reason;
     {
-        ScriptBudget budget(L(), shortTime);
+        ScriptLimiter limiter(L(), shortTime);
         ASSERT_EQ(0, luaL_loadstring(L(), "while true do end"));
         EXPECT_NE(0, lua_pcall(L(), 0, 0, 0));
         lua_pop(L(), 1);
-        reason = budget.GetReason();
+        reason = limiter.GetReason();
     }
     EXPECT_EQ("did not finish within 0.05 seconds of processor time", reason);
     EXPECT_EQ(1, s_OwnWakes);
-    sigaction(kBudgetWakeSignal, &before, nullptr);
+    sigaction(kLimiterWakeSignal, &before, nullptr);
 }
 
-TEST_F(DataScriptTest, ASpentBudgetCannotBeCaughtByPcallOrACoroutine)
+TEST_F(DataScriptTest, ASpentLimiterCannotBeCaughtByPcallOrACoroutine)
 {
-    // On the full library (the start-up script's state), under the budget alone.
+    // On the full library (the start-up script's state), under the limiter alone.
     const char* const scripts[] = {
         "while true do pcall(function() while true do end end) end",
         "while true do pcall(pcall, function() while true do end end) end",
@@ -151,20 +151,20 @@ TEST_F(DataScriptTest, ASpentBudgetCannotBeCaughtByPcallOrACoroutine)
         SCOPED_TRACE(script);
         std::string reason;
         {
-            ScriptBudget budget(L(), limits);
+            ScriptLimiter limiter(L(), limits);
             ASSERT_EQ(0, luaL_loadstring(L(), script));
             EXPECT_NE(0, lua_pcall(L(), 0, 0, 0));
             lua_pop(L(), 1);
-            EXPECT_TRUE(budget.IsSpent());
-            EXPECT_LE(budget.GetInstructions(), limits.instructions + ScriptBudget::kHookStep);
-            reason = budget.GetReason();
+            EXPECT_TRUE(limiter.IsSpent());
+            EXPECT_LE(limiter.GetInstructions(), limits.instructions + ScriptLimiter::kHookStep);
+            reason = limiter.GetReason();
         }
         EXPECT_TRUE(reason == "did not finish within 2000000 instructions" ||
                     reason == "needs more than 16 MiB of memory")
             << reason;
         lua_gc(L(), LUA_GCCOLLECT, 0);
     }
-    // The budget ended with its script: the state runs long scripts again.
+    // The limiter ended with its script: the state runs long scripts again.
     Run("local n = 0 for i = 1, 3000000 do n = n + 1 end counted = n");
     EXPECT_EQ(3000000, GlobalNumber("counted"));
 }
@@ -341,12 +341,12 @@ TEST_F(DataScriptTest, EveryAllocationCountsAsWorkThoughItIsFreedAtOnce)
                                  std::size_t(64) << 20, 600};
     std::string reason;
     {
-        ScriptBudget budget(L(), limits);
+        ScriptLimiter limiter(L(), limits);
         ASSERT_EQ(0, luaL_loadstring(L(), "local s = ('x'):rep(65536) local i = 0\n"
                                           "while true do i = i + 1 local t = s .. i end"));
         EXPECT_NE(0, lua_pcall(L(), 0, 0, 0));
         lua_pop(L(), 1);
-        reason = budget.GetReason();
+        reason = limiter.GetReason();
     }
     EXPECT_EQ("did not finish within 64 MiB of allocations", reason);
 }

@@ -1,7 +1,7 @@
 // Hostile scripts in every kind of data file the game runs or reads: each is stopped by its
-// budget, named and set aside or skipped, and the next file of its kind loads. Each case
-// runs in a child process of its own, whose processor time must stay within what the budget
-// allows, so a script the budget does not stop fails its case instead of the whole run.
+// limiter, named and set aside or skipped, and the next file of its kind loads. Each case
+// runs in a child process of its own, whose processor time must stay within what the limiter
+// allows, so a script the limiter does not stop fails its case instead of the whole run.
 #include "core/Config.h"
 #include "core/Exception.h"
 #include "core/StopSignal.h"
@@ -61,11 +61,11 @@ const HostileScript kScripts[] = {
                   "local t = s..s..s..s..s..s..s..s..s..s..s..s..s..s..s..s end"},
 };
 
-// The promise (README): a data file that spends its budget ends within about 1.5 s of
+// The promise (README): a data file that reaches its limits ends within about 1.5 s of
 // processor time, its instruction count stopping it well before. A case runs one hostile
 // file and a little more (a good file of the same kind, the checks): it may use that for the
 // hostile file and as much again for everything else. Time on the clock says nothing of the
-// budget on a busy machine; a case still running after a minute of it is taken as hung and
+// limit on a busy machine; a case still running after a minute of it is taken as hung and
 // killed.
 const double kPromisedFileSeconds = 1.5;
 const double kCaseProcessorSeconds = 2 * kPromisedFileSeconds;

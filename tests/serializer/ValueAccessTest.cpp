@@ -115,7 +115,7 @@ TEST_F(ValueAccessTest, ReadersTakeTheirKindOrAFunctionGivingIt)
 
 TEST_F(ValueAccessTest, AFunctionADataFileMadeIsNeverCalledByAReader)
 {
-    // A data file leaves functions in a table the game reads later, outside its budget.
+    // A data file leaves functions in a table the game reads later, outside its limiter.
     Run("Left = {}");
     LuaObject environment = DataScript::MakeEnvironment(State(), {"Left"});
     std::string error;

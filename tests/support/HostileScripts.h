@@ -1,5 +1,5 @@
 #pragma once
-// Hostile data scripts the tests share, each made to meet one bound of a data file's budget
+// Hostile data scripts the tests share, each made to meet one bound of a data file's limits
 // and no other, however busy the machine.
 
 namespace bbtest {

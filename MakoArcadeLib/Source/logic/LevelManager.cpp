@@ -120,7 +120,7 @@ std::string OwnFunctionOfEntry(const LuaObject& key, const LuaObject& value,
 }
 
 // The keys of the entries of table that hold, at any key or depth, a function the file
-// made: the game would call it when it builds the level, outside the file's budget. The
+// made: the game would call it when it builds the level, outside the file's limiter. The
 // first is described in error (when it is empty).
 std::vector<LuaObject> EntriesWithOwnFunctions(const LuaObject& table, const LuaObject& environment,
                                                std::string& error)

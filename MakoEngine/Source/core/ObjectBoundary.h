@@ -59,7 +59,7 @@ enum class Fault {
 };
 // For whoever names a file or level for its failure: the program's own mistakes (see above)
 // are Program; else, while a stop is asked for, Stop, whatever the failure says (a meter's
-// WorkSpent, a script's budget ended by the stop, an error met in half-done work); else Data,
+// WorkSpent, a script's limiter ended by the stop, an error met in half-done work); else Data,
 // the end of a meter by its bound included (the opener names the file as too costly). error
 // is null for a failure told without one (a script's status).
 Fault FaultOf(const std::exception* error);

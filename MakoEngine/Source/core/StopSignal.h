@@ -1,7 +1,7 @@
 #pragma once
 // A request to end the program from outside: SIGTERM, SIGINT, SIGHUP (the terminal went
 // away) or SIGQUIT. The handlers only note the signal; the main loop, the building of a
-// level, the scripts running under a budget (lua/ScriptBudget) and the level check look at
+// level, the scripts running under a limiter (lua/ScriptLimiter) and the level check look at
 // the note at their next step and end cleanly (the configuration and the cards saved, the
 // log closed), whichever of the signals came.
 //
@@ -31,7 +31,7 @@ public:
     static void Reset();
     static void Request(int signalNumber);
     // A function the handler calls after noting a stop, on whatever thread took the signal,
-    // so that work that looks only now and then (a script under its budget) looks at once.
+    // so that work that looks only now and then (a script under its limiter) looks at once.
     // It must be async-signal-safe. Null for none.
     static void SetWaker(void (*waker)());
 

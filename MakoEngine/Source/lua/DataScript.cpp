@@ -2,7 +2,7 @@
 
 #include "core/WorkMeter.h"
 #include "lua/MakoLuaState.h"
-#include "lua/ScriptBudget.h"
+#include "lua/ScriptLimiter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,12 +377,12 @@ int Run(LuaPlus::LuaState* state, const std::string& text, const std::string& ch
     // depends on what is kept, not on where the incremental collector happened to be.
     lua_gc(L, LUA_GCCOLLECT, 0);
     StringMethodsScope strings(L);
-    ScriptBudget budget(L, kUserFileLimits);
-    const auto reason = [&budget](const std::string& text) {
-        // The budget's own text, however a handler the file reached reworded it.
-        if (budget.IsSpent() && text.find(budget.GetReason()) == std::string::npos)
-            return "the file " + budget.GetReason();
-        return budget.RanOutOfMemory() ? "the file " + budget.GetReason() : text;
+    ScriptLimiter limiter(L, kUserFileLimits);
+    const auto reason = [&limiter](const std::string& text) {
+        // The limiter's own text, however a handler the file reached reworded it.
+        if (limiter.IsSpent() && text.find(limiter.GetReason()) == std::string::npos)
+            return "the file " + limiter.GetReason();
+        return limiter.RanOutOfMemory() ? "the file " + limiter.GetReason() : text;
     };
     int status = luaL_loadbuffer(L, text.data() + start, text.size() - start, chunkName.c_str());
     if (status != 0) {
@@ -400,7 +400,7 @@ int Run(LuaPlus::LuaState* state, const std::string& text, const std::string& ch
     }
     error = reason(failure.Message());
     lua_settop(L, top);
-    if (budget.RanOutOfMemory())
+    if (limiter.RanOutOfMemory())
         return LUA_ERRMEM;
     return failure.status != 0 ? failure.status : LUA_ERRRUN;
 }

@@ -7,8 +7,8 @@
 //   MakeEnvironment): no io, os, debug, load, loadstring, loadfile, dofile, require, module,
 //   setfenv, getfenv, getmetatable, setmetatable, collectgarbage, newproxy, coroutine,
 //   pcall or xpcall;
-// - it runs under a ScriptBudget it can neither catch nor remove (instructions, allocations,
-//   memory, processor time and a stop signal): once spent, the budget raises its error again
+// - it runs under a ScriptLimiter it can neither catch nor remove (instructions, allocations,
+//   memory, processor time and a stop signal): once spent, the limiter raises its error again
 //   at every instruction, so no handler the file reaches can go on;
 // - strings reach only bounded methods through their metatable while it runs (no pattern
 //   function, a string.rep of at most kDataScriptLongestRep bytes): no single C call runs
@@ -55,7 +55,7 @@ LuaPlus::LuaObject MakeEnvironment(LuaPlus::LuaState* state,
 
 // Where value (a table searched through, each table once: keys, values and metatables) holds
 // a script function that a data file run with environment made: such a function would run
-// later, outside any budget, when the game reads the value. "" when there is none, else the
+// later, outside any script limiter, when the game reads the value. "" when there is none, else the
 // path to it from value ("bricks[3].x", "[1.5]", "x.(metatable).__index", or "(the value
 // itself)"). Tables are followed at any depth, each once; every entry looked at charges the
 // open WorkMeter, which ends a search too long for the file (WorkSpent).

@@ -1,7 +1,7 @@
 #include "lua/LuaHeapBudget.h"
 
 #include "core/MemoryBudget.h"
-#include "lua/ScriptBudget.h"
+#include "lua/ScriptLimiter.h"
 
 #include <string>
 
@@ -26,7 +26,7 @@ void* Allocate(void* data, void* block, std::size_t oldSize, std::size_t newSize
     // Lua gives the old size of a new block as a type tag, not bytes held.
     const long long old = block ? static_cast<long long>(oldSize) : 0;
     const long long change = static_cast<long long>(newSize) - old;
-    if (change > 0 && ScriptBudget::Current() && !MemoryBudget::Fits(change)) {
+    if (change > 0 && ScriptLimiter::Current() && !MemoryBudget::Fits(change)) {
         if (gRefusal.empty())
             gRefusal = MemoryBudget::Refusal(change, "the Lua heap of the data scripts");
         return nullptr;

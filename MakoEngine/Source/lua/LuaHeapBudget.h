@@ -5,9 +5,9 @@
 // block it frees given back, whoever frees it and whenever (a level table the garbage
 // collector takes long after its file ran gives its bytes back then).
 //
-// While a data script runs (a ScriptBudget is live on the state), a growth that would take
+// While a data script runs (a ScriptLimiter is live on the state), a growth that would take
 // what is held past the budget's share for data is refused: the allocation fails, Lua raises
-// its memory error, and the script's budget names the file with the budget's sentence
+// its memory error, and the script's limiter names the file with the budget's sentence
 // (RefusalOf). Outside a data script the heap is the program's own (its scripts, the values
 // it keeps) and is never refused. Nothing is let go from inside the allocator: the resource
 // manager's releaser may touch the state. Main thread only.
@@ -26,7 +26,7 @@ void Uninstall(lua_State* L);
 // Bytes the counted state's heap holds now (0 with none installed).
 long long GetHeld();
 
-// The budget's text for the last growth refused, for the script's budget to name the file
+// The budget's text for the last growth refused, for the script's limiter to name the file
 // with; "" when none was refused since the last call. Reading it clears it.
 std::string TakeRefusal();
 

@@ -11,7 +11,7 @@
 
 // Whether value is a script function that the game's own scripts did not make: one whose
 // environment is not the state's globals, as every data file's is (lua/DataScript). Such a
-// function is never called by the engine: it would run outside the file's budget.
+// function is never called by the engine: it would run outside the file's limiter.
 bool IsFunctionOfData(const LuaPlus::LuaObject& value);
 // obj itself when it is not a function; else the first result of calling it with no
 // arguments. A script error in the call is raised as a ScriptError with the script's text; a

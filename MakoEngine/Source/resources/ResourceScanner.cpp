@@ -48,7 +48,7 @@ void RunMetadataText(LuaState* state, const std::string& file, const void* data,
     const std::string text(static_cast<const char*>(data), size);
     if (DataScript::Run(state, text, "=metadata", environment, "metadata file " + file, error) ==
         0) {
-        // A function of the file would run when a loader reads the value, outside the budget.
+        // A function of the file would run when a loader reads the value, outside the limiter.
         const std::string where =
             DataScript::FindOwnFunction(state->GetGlobal("Pending_Metadata"), environment);
         if (where.empty())

@@ -31,7 +31,7 @@ public:
     // `Metadata { ["file name"] = { key = value, ... }, ... }`) in the current resource
     // manager's script state and gives each named entry of outputList its table. Every pack
     // format's scan applies its metadata here, and a file that fails never ends the scan:
-    //  - a file that cannot be read or run (a script error, past its budget, a function
+    //  - a file that cannot be read or run (a script error, past its limits, a function
     //    left in its tables), or that replaces its table of entries, gives no entry
     //    metadata: the folder's pictures and sounds are read as plain files of one frame;
     //  - an entry named by anything but a string, holding anything but a table, or naming

@@ -12,7 +12,7 @@
 #include "display/SurfaceHandle.h"
 #include "geometry/Colors.h"
 #include "lua/MakoLuaState.h"
-#include "lua/ScriptBudget.h"
+#include "lua/ScriptLimiter.h"
 #include "lua/ScriptValueReaders.h"
 #include "widgets/WidgetProperties.h"
 
@@ -34,13 +34,13 @@ const int kMinimumShrinkSize = 7;
 
 // What one expression of a label may spend: a few of them are evaluated at each rebuild,
 // so each must end at once.
-// An expression is a short look-up: a tenth of a data file's budget is far more than one needs.
+// An expression is a short look-up: a tenth of a data file's limits is far more than one needs.
 const ScriptLimits kExpressionLimits = {1000000, std::size_t(16) << 20, std::size_t(64) << 20,
                                         0.25};
 
-// Runs "return <expression>" in the engine's script state under a budget: the first
+// Runs "return <expression>" in the engine's script state under a limiter: the first
 // result in Lua's string form, or "" when there is none or it is neither a string nor a
-// number. Nothing when the expression does not compile, raises, or outruns its budget;
+// number. Nothing when the expression does not compile, raises, or outruns its limits;
 // that is logged.
 std::optional<std::string> EvaluateExpression(const std::string& expression)
 {
@@ -49,7 +49,7 @@ std::optional<std::string> EvaluateExpression(const std::string& expression)
     const std::string chunk = "return " + expression;
     std::optional<std::string> result;
     {
-        ScriptBudget budget(L, kExpressionLimits);
+        ScriptLimiter limiter(L, kExpressionLimits);
         if (luaL_loadbuffer(L, chunk.data(), chunk.size(), "=label expression") == 0 &&
             lua_pcall(L, 0, 1, 0) == 0) {
             result.emplace();
@@ -62,7 +62,7 @@ std::optional<std::string> EvaluateExpression(const std::string& expression)
         } else {
             const char* message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "no message";
             Log("A label's expression |%s| is shown as written: %s\n", expression.c_str(),
-                budget.IsSpent() ? ("it " + budget.GetReason()).c_str() : message);
+                limiter.IsSpent() ? ("it " + limiter.GetReason()).c_str() : message);
         }
     }
     lua_settop(L, top);

@@ -12,10 +12,10 @@
 // A text is shown as written: bars, quotes and everything else are characters. Only a text
 // the game's own code sets through SetExpressionText embeds Lua expressions between
 // vertical bars: "Score: |score|" shows the global score; "||" shows one bar. Its
-// expressions are evaluated in the game's script state, each under a small budget, each
+// expressions are evaluated in the game's script state, each under small limits, each
 // time the image is rebuilt (on SetText, SetColor or SetFont with refresh, SetDisabled and
 // the properties that rebuild) and at no other time; one that does not compile, raises,
-// is broken by a line end or outruns its budget is logged and shown as written. The
+// is broken by a line end or outruns its limits is logged and shown as written. The
 // `text` property, label templates and SetText never evaluate anything, so no text read
 // from a file (a card, a level, the configuration, a pack) runs through a label. A label
 // without a font renders nothing and keeps its previous image.

@@ -1,4 +1,4 @@
-// Level files run by the game under the budget of a file it did not write: one that never
+// Level files run by the game under the limits of a file it did not write: one that never
 // ends or grows without end is named and skipped, one a stop signal cuts short is named as
 // stopped and not blamed, and the levels of the other files load.
 #include "core/StopSignal.h"
@@ -13,22 +13,22 @@
 
 namespace {
 
-class LevelFileBudgetTest : public bbtest::LuaFixture
+class LevelFileLimitsTest : public bbtest::LuaFixture
 {
 protected:
-    LevelFileBudgetTest()
+    LevelFileLimitsTest()
     {
         Run("Levels = {}");
         AddScript("Endless.lua", "Levels.A = { fullName = 'a' }\nwhile true do end\n");
         AddScript("Huge.lua", bbtest::kGrowsWithoutEnd);
         AddScript("Good.lua", "Levels.B = { fullName = 'b' }\n");
     }
-    ~LevelFileBudgetTest() override { StopSignal::Reset(); }
+    ~LevelFileLimitsTest() override { StopSignal::Reset(); }
 };
 
 } // namespace
 
-TEST_F(LevelFileBudgetTest, ARunawayFileIsNamedAndSkippedAndTheOthersLoad)
+TEST_F(LevelFileLimitsTest, ARunawayFileIsNamedAndSkippedAndTheOthersLoad)
 {
     bbtest::LogCapture log;
     for (const char* name : {"Endless.lua", "Huge.lua", "Good.lua", "Notes.txt"})
@@ -43,12 +43,12 @@ TEST_F(LevelFileBudgetTest, ARunawayFileIsNamedAndSkippedAndTheOthersLoad)
                                            "file needs more than 128 MiB of memory"))
         << text;
     EXPECT_EQ("b", Global("Levels")["B"]["fullName"].ToString());
-    // The budget ends with the file: scripts run afterwards are not limited.
+    // The limiter ends with the file: scripts run afterwards are not limited.
     Run("local n = 0 for i = 1, 11000000 do n = n + 1 end counted = n");
     EXPECT_EQ(11000000, GlobalNumber("counted"));
 }
 
-TEST_F(LevelFileBudgetTest, AStopSignalEndsARunningFileAtOnce)
+TEST_F(LevelFileLimitsTest, AStopSignalEndsARunningFileAtOnce)
 {
     // Asked for before the file starts: not one of its statements runs.
     StopSignal::Request(SIGTERM);

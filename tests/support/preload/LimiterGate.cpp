@@ -1,7 +1,7 @@
 // A library an end-to-end test preloads into the program it starts (LD_PRELOAD), so that the
 // test learns the moment a data file starts to run and chooses what happens then, instead
-// of looking for it: every data file runs under a script budget whose processor-clock timer
-// is armed (timer_settime) once the file's hooks are in place. When BB_BUDGET_GATE holds
+// of looking for it: every data file runs under a script limiter whose processor-clock timer
+// is armed (timer_settime) once the file's hooks are in place. When BB_LIMITER_GATE holds
 // "<out>,<in>" (two descriptors the program inherits), each arming of a timer writes one
 // byte to <out> and waits for one byte on <in>:
 //   'g'  go on;
@@ -26,7 +26,7 @@ int gIn = -1;
 void ReadGate()
 {
     gOut = -1;
-    const char* gate = std::getenv("BB_BUDGET_GATE");
+    const char* gate = std::getenv("BB_LIMITER_GATE");
     int out = -1, in = -1;
     if (gate && std::sscanf(gate, "%d,%d", &out, &in) == 2 && out >= 0 && in >= 0) {
         gOut = out;
