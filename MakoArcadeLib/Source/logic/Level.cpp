@@ -128,10 +128,11 @@ Level::~Level()
     }
 }
 
-LuaObject Level::ReadKey(const char* key, int luaType) const
+LuaObject Level::ReadKey(const char* key) const
 {
-    // Every key read here is one the level check knows, with the type it checks.
-    MAKO_ASSERT_MSG(LevelKeys::TypeOf(key) == luaType,
+    // The type is the table's, so the reader, the level check and the sweeps read one fact.
+    const int luaType = LevelKeys::TypeOf(key);
+    MAKO_ASSERT_MSG(luaType != LUA_TNONE,
                     std::string("the level reader reads an undeclared key: ") + key);
     LevelPlace place(m_LevelName);
     return ReadDataKey(m_Table, key, luaType);
@@ -144,7 +145,7 @@ int Level::ReadInt(const DataRange::Declared& range, int def) const
 
 int Level::ReadInt(const char* key, int def, int low, int high) const
 {
-    const LuaObject value = ReadKey(key, LUA_TNUMBER);
+    const LuaObject value = ReadKey(key);
     if (!value.IsNumber())
         return std::clamp(def, low, high);
     LevelPlace place(m_LevelName);
@@ -163,7 +164,7 @@ double Level::ReadHeld(const LuaObject& table, const DataRange::Declared& range,
 
 double Level::ReadNumber(const char* key, double def, double low, double high) const
 {
-    const LuaObject value = ReadKey(key, LUA_TNUMBER);
+    const LuaObject value = ReadKey(key);
     if (!value.IsNumber())
         return def;
     LevelPlace place(m_LevelName);
@@ -172,7 +173,7 @@ double Level::ReadNumber(const char* key, double def, double low, double high) c
 
 void Level::ReadStarts()
 {
-    const LuaObject paddleStarts = ReadKey("paddleStarts", LUA_TTABLE);
+    const LuaObject paddleStarts = ReadKey("paddleStarts");
     for (const auto& [key, table] : DataListTables(paddleStarts, std::string(), "paddleStarts")) {
         const std::string where = "paddleStarts[" + DataKeyText(key) + "]";
         LuaObject start = FlattenStart(table, where);
@@ -209,7 +210,7 @@ void Level::ReadStarts()
             m_BallSpawns.push_back(start["ballStart"]);
     }
 
-    const LuaObject ballStarts = ReadKey("ballStarts", LUA_TTABLE);
+    const LuaObject ballStarts = ReadKey("ballStarts");
     for (const auto& [key, table] : DataListTables(ballStarts, std::string(), "ballStarts")) {
         const std::string where = "ballStarts[" + DataKeyText(key) + "]";
         const LuaObject start = FlattenStart(table, where);
@@ -220,11 +221,11 @@ void Level::ReadStarts()
     }
 
     if (m_BallSpawns.empty()) {
-        const LuaObject position = ReadKey("ballStartPosition", LUA_TTABLE);
+        const LuaObject position = ReadKey("ballStartPosition");
         if (position.IsTable()) {
             LuaObject start = NewGlobalTable();
             start.SetObject("position", position);
-            const LuaObject velocity = ReadKey("ballStartVelocity", LUA_TTABLE);
+            const LuaObject velocity = ReadKey("ballStartVelocity");
             start.SetObject("velocity", velocity.IsTable()
                                             ? velocity
                                             : NewPair(0, gBallSpeed.initialBallSpeed));
@@ -268,7 +269,7 @@ void Level::ReadGoals()
 
     const LuaObject expensiveDefault = GetGlobalValue("defaultExpensiveSpawns");
     expensiveSpawns = expensiveDefault.IsBoolean() && expensiveDefault.GetBoolean();
-    const LuaObject expensive = ReadKey("expensiveSpawns", LUA_TBOOLEAN);
+    const LuaObject expensive = ReadKey("expensiveSpawns");
     if (expensive.IsBoolean())
         expensiveSpawns = expensive.GetBoolean();
 
@@ -290,7 +291,7 @@ void Level::ReadBallSpeeds()
 void Level::ReadTexts()
 {
     const auto text = [this](const char* key) {
-        const LuaObject value = ReadKey(key, LUA_TSTRING);
+        const LuaObject value = ReadKey(key);
         return value.IsString() ? std::string(value.GetString()) : std::string();
     };
     m_NoteText = text("noteText");

@@ -196,11 +196,11 @@ public:
     bool expensiveSpawns = false;
 
 private:
-    // The level's value under key when it has the Lua type wanted (LUA_TNUMBER ...); nil
+    // The level's value under key when it has the Lua type LevelKeys gives the key; nil
     // when absent. A value of another type is reported (DataReport), naming the level, the
     // key, the type wanted and the value seen, and counts as absent. Every key read must be
-    // one of LevelKeys with that type.
-    LuaPlus::LuaObject ReadKey(const char* key, int luaType) const;
+    // one of LevelKeys.
+    LuaPlus::LuaObject ReadKey(const char* key) const;
     // The key as an integer (truncated) / number, else def. The number as written is held
     // to low..high (DataRange: reported, naming the level and the key) before it becomes
     // an int, so no value of a level overflows what reads it.

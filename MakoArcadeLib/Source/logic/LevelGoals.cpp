@@ -138,7 +138,7 @@ std::vector<std::string> Level::ReadPowerupList(const LuaObject& list,
 
 void Level::ReadPowerupLists()
 {
-    const LuaObject initial = ReadKey("initialPowerups", LUA_TTABLE);
+    const LuaObject initial = ReadKey("initialPowerups");
     if (initial.IsTable()) {
         LevelPlace place(m_LevelName);
         m_PerBallPowerups =
@@ -149,11 +149,11 @@ void Level::ReadPowerupLists()
                                              "initialPowerups.perSpawn");
     }
     // The game's own lists stand in for a level without one; they are checked alike.
-    const LuaObject last = ReadKey("lastBrickBonus", LUA_TTABLE);
+    const LuaObject last = ReadKey("lastBrickBonus");
     m_LastBrickBonus = last.IsTable() ? ReadPowerupList(last, "lastBrickBonus")
                                       : ReadPowerupList(GetGlobalValue("defaultLastBrickBonus"),
                                                         "defaultLastBrickBonus");
-    const LuaObject arcade = ReadKey("arcadeBonus", LUA_TTABLE);
+    const LuaObject arcade = ReadKey("arcadeBonus");
     m_ArcadeBonus = arcade.IsTable() ? ReadPowerupList(arcade, "arcadeBonus")
                                      : ReadPowerupList(GetGlobalValue("defaultArcadeBonus"),
                                                        "defaultArcadeBonus");
@@ -215,7 +215,7 @@ void Level::ComputeScoreTarget()
     const std::int64_t unit = estimate >= 1000 ? 1000 : 100;
     const std::int64_t rounded = estimate / unit * unit;
     int artefactScore = 0;
-    const LuaObject artefact = ReadKey("artefact", LUA_TTABLE);
+    const LuaObject artefact = ReadKey("artefact");
     if (artefact.IsTable() && artefact["score"].IsNumber())
         artefactScore = artefact["score"].GetInteger();
     m_ScoreBonusAt = HeldToInt(rounded + m_PlusBonus + m_ScoreBonusAtFineTune + artefactScore);

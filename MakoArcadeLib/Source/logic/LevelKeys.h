@@ -3,9 +3,10 @@
 // must have and, for a number, the range the reader holds it to: the level reader's own keys
 // (Level::ReadKey refuses any other, so the list cannot fall behind the reader), the ball
 // speed keys (BallSpeedLimits, which holds their ranges), and the keys the level scripts
-// read (the script table LevelScriptKeys). The reader takes its ranges from here, the level
-// check and the game's log on loading a level take the known keys, and the field sweep the
-// numbers and their ranges (each range is in the table of ranges too, owner "level").
+// read (the script table LevelScriptKeys). The reader takes its types and ranges from here,
+// the level check and the game's log on loading a level take the known keys and their types,
+// and the field sweep the numbers and their ranges (each range is in the table of ranges
+// too, owner "level").
 //
 // Main thread only.
 #include "core/DataRange.h"

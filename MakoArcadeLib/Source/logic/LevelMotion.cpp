@@ -178,16 +178,16 @@ template <typename F> void Quietly(const char* what, F&& call)
 
 void Level::SetUpMotion()
 {
-    if (const LuaObject wind = ReadKey("wind", LUA_TTABLE); wind.IsTable())
+    if (const LuaObject wind = ReadKey("wind"); wind.IsTable())
         SetUpWind(wind);
-    if (const LuaObject gravity = ReadKey("gravity", LUA_TTABLE); gravity.IsTable())
+    if (const LuaObject gravity = ReadKey("gravity"); gravity.IsTable())
         SetUpGravity(gravity);
     // Read once: the slide-down consults it while the level is played.
-    m_Progressive = ReadKey("progressive", LUA_TTABLE);
+    m_Progressive = ReadKey("progressive");
     m_Slides = m_Progressive.IsTable();
     if (m_Slides)
         SetUpSlide(m_Progressive);
-    if (const LuaObject timeAttack = ReadKey("timeAttack", LUA_TTABLE); timeAttack.IsTable())
+    if (const LuaObject timeAttack = ReadKey("timeAttack"); timeAttack.IsTable())
         SetUpTimeAttack(timeAttack);
 }
 

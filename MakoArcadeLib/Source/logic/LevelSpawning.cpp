@@ -292,7 +292,7 @@ void Level::DropMissingMusic()
 void Level::AddBackground(LevelContainer* container)
 {
     const char* const plain = "bkgGame.jpg";
-    const LuaObject name = ReadKey("backgroundName", LUA_TSTRING);
+    const LuaObject name = ReadKey("backgroundName");
     if (!name.IsString()) {
         container->SetBackgroundImage(plain);
         return;
@@ -318,7 +318,7 @@ void Level::CreateBricks(std::vector<std::unique_ptr<Brick>>& bricks,
         MAKO_THROW(Exception, "Level \"" + m_LevelName + "\": compiledBricks is a " +
                                   list.TypeName() + ", not a table of brick entries");
 
-    const LuaObject offset = ReadKey("offsetPosition", LUA_TTABLE);
+    const LuaObject offset = ReadKey("offsetPosition");
     double offsetCell[2];
     {
         LevelPlace place(m_LevelName);
@@ -452,7 +452,7 @@ std::vector<std::unique_ptr<Object>> Level::MakeObjects(const char* key,
                                                         const char* onlyClass) const
 {
     std::vector<std::unique_ptr<Object>> objects;
-    const LuaObject list = ReadKey(key, LUA_TTABLE);
+    const LuaObject list = ReadKey(key);
     for (const LuaObject& entryKey : GetOrderedKeys(list)) {
         const LuaObject params = list.RawGet(entryKey);
         const std::string where = std::string(key) + "[" + DataKeyText(entryKey) + "]";
@@ -507,7 +507,7 @@ void Level::SpawnLevelActors(LevelContainer* container)
 
 void Level::SetupArtefact(LevelContainer* container)
 {
-    LuaObject artefact = ReadKey("artefact", LUA_TTABLE);
+    LuaObject artefact = ReadKey("artefact");
     if (!artefact.IsTable())
         artefact = GetGlobalValue("defaultArtefact");
     const LuaObject name = artefact.IsTable() ? artefact["name"] : LuaObject();
@@ -547,7 +547,7 @@ void Level::CreateWalls(LevelContainer* container)
     // field from now on.
     m_FieldBounds = FieldBounds::FromScripts();
     m_HasFieldBounds = true;
-    const LuaObject custom = ReadKey("customWalls", LUA_TTABLE);
+    const LuaObject custom = ReadKey("customWalls");
     bool dangerous[4] = {false, false, false, false};
     for (int i = 0; i < 4; ++i) {
         const bool bottom = i == 2;
