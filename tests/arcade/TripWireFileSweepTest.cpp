@@ -19,6 +19,7 @@
 #include "screens/ArcadeMapScreen.h"
 #include "screens/ArcadeMenuScreen.h"
 #include "screens/PaperRules.h"
+#include "screens/ScreenManager.h"
 #include "sound/BASSSoundLoader.h"
 #include "sound/DirectMusicLoader.h"
 #include "sound/MusicSegment.h"
