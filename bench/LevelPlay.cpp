@@ -189,7 +189,7 @@ bool StartPlay(benchmark::State& state, benchgame::LevelGame& game, Canvas& canv
 // begins with ten balls in play.
 bool GoesOn(benchmark::State& state, const benchgame::LevelGame& game, bool& skipped)
 {
-    const int live = game.GetLogic()->CountBallsInPlay();
+    const int live = game.GetLogic()->GetField().CountBallsInPlay();
     const std::string mistake = game.PlayMistake(live);
     skipped = !mistake.empty();
     if (skipped)
@@ -280,7 +280,7 @@ void Report(benchmark::State& state, const PassTally& tally, const benchgame::Le
     // and so how many passes each, that took.
     state.counters["balls"] = kBalls;
     state.counters["games"] = tally.games;
-    state.counters["bricks"] = double(game.GetLogic()->GetBricks().GetMembers().size());
+    state.counters["bricks"] = double(game.GetLogic()->GetField().GetBricks().GetMembers().size());
     state.SetLabel(level + ", " + game.GetStateName() + ", " + kDrawingNames[drawing]);
 }
 

@@ -180,7 +180,7 @@ public:
             const Level* level = logic ? logic->GetLevel() : nullptr;
             if (level && level->GetLevelName() == name)
                 play.started = true;
-            if (logic && logic->CountBallsInPlay() > 0)
+            if (logic && logic->GetField().CountBallsInPlay() > 0)
                 play.served = true;
             // A level with nothing left to break is over at once, served or not; one still
             // playing or waiting for its serve after all the passes stays on the field.

@@ -72,7 +72,7 @@ std::string LevelGame::Serve(int balls, Canvas* canvas, const std::function<void
     // loading to the brick drop and the serve, whose ball appears after its delay.
     int passes = 0;
     while (passes < kPassLimit &&
-           !(m_Logic->IsInState("WaitForSpawn") && m_Logic->CountBallsInPlay() > 0)) {
+           !(m_Logic->IsInState("WaitForSpawn") && m_Logic->GetField().CountBallsInPlay() > 0)) {
         pass();
         ++passes;
     }
@@ -86,7 +86,7 @@ std::string LevelGame::Serve(int balls, Canvas* canvas, const std::function<void
         return "the click did not serve (state \"" + GetStateName() + "\")";
     // More balls as the play field gains them (a split, a hopper): each enters play through
     // the controller, upwards from the middle of the field.
-    for (int i = m_Logic->CountBallsInPlay(); i < balls; ++i) {
+    for (int i = m_Logic->GetField().CountBallsInPlay(); i < balls; ++i) {
         const double angle = 0.4 + 0.23 * i;
         m_Logic->AddBall(
             new Ball(120 + 40 * i, 300, 260 * std::cos(angle), -260 * std::sin(angle), true));
@@ -101,7 +101,7 @@ std::string LevelGame::PlayMistake(int balls) const
         return "no game was loaded";
     if (!m_Logic->IsInState("Playing"))
         return "the game is in the state \"" + GetStateName() + "\", not \"Playing\"";
-    const int live = m_Logic->CountBallsInPlay();
+    const int live = m_Logic->GetField().CountBallsInPlay();
     if (live != balls)
         return std::to_string(live) + " balls are in play, not " + std::to_string(balls);
     const std::vector<Paddle*> paddles = m_Logic->GetPaddles();

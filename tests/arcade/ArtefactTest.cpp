@@ -58,11 +58,14 @@ protected:
         Click(false);
         ASSERT_EQ("Playing", State());
     }
-    Artefact* FieldArtefact() const { return dynamic_cast<Artefact*>(logic->GetArtefact()); }
+    Artefact* FieldArtefact() const
+    {
+        return dynamic_cast<Artefact*>(logic->GetField().GetArtefact());
+    }
     std::vector<Brick*> Bricks(const std::string& resource) const
     {
         std::vector<Brick*> found;
-        for (Actor* actor : logic->GetBricks().GetMembers()) {
+        for (Actor* actor : logic->GetField().GetBricks().GetMembers()) {
             LuaPlus::LuaObject uncover;
             actor->RetrieveProperty(uncover, "mustUncover");
             const bool cover = uncover.IsBoolean() && uncover.GetBoolean();
@@ -195,22 +198,22 @@ TEST_F(ArtefactTest, TheArtefactShowsOnceTheLastBrickOverItIsGoneWithItsScoreAnd
     ASSERT_EQ(2u, covers.size());
     EXPECT_LT(art->GetZOrder(), covers[0]->GetZOrder());
 
-    const int score = logic->GetScore();
-    const std::size_t texts = logic->GetFlyingTexts().GetMembers().size();
-    const std::size_t emitters = logic->GetEmitters().GetMembers().size();
+    const int score = logic->GetScoring().GetScore();
+    const std::size_t texts = logic->GetField().GetFlyingTexts().GetMembers().size();
+    const std::size_t emitters = logic->GetField().GetEmitters().GetMembers().size();
     Break(covers[0]);
     EXPECT_TRUE(art->IsCovered()) << "one brick still covers it";
     EXPECT_EQ(0, sounds.Count("Pickup_Magic34.ogg"));
 
-    const int afterFirst = logic->GetScore();
+    const int afterFirst = logic->GetScoring().GetScore();
     Break(covers[1]);
     EXPECT_FALSE(art->IsCovered());
     EXPECT_EQ(1, art->GetFrame());
     EXPECT_EQ(1, sounds.Count("Pickup_Magic34.ogg"));
-    EXPECT_GE(logic->GetScore() - afterFirst, 1500);
+    EXPECT_GE(logic->GetScoring().GetScore() - afterFirst, 1500);
     EXPECT_GT(afterFirst, score) << "the brick's own points";
-    EXPECT_GE(logic->GetFlyingTexts().GetMembers().size(), texts + 1);
-    EXPECT_GE(logic->GetEmitters().GetMembers().size(), emitters + 4);
+    EXPECT_GE(logic->GetField().GetFlyingTexts().GetMembers().size(), texts + 1);
+    EXPECT_GE(logic->GetField().GetEmitters().GetMembers().size(), emitters + 4);
     EXPECT_EQ("Playing", State()) << "the brick beside it is still required";
 
     // A later check does not reveal it again.
@@ -224,13 +227,13 @@ TEST_F(ArtefactTest, UncoveringWithoutAScoreAddsNoTextAndNoPoints)
     Artefact* art = FieldArtefact();
     ASSERT_NE(nullptr, art);
     art->SetScore(0);
-    const int score = logic->GetScore();
-    const std::size_t texts = logic->GetFlyingTexts().GetMembers().size();
-    const std::size_t emitters = logic->GetEmitters().GetMembers().size();
+    const int score = logic->GetScoring().GetScore();
+    const std::size_t texts = logic->GetField().GetFlyingTexts().GetMembers().size();
+    const std::size_t emitters = logic->GetField().GetEmitters().GetMembers().size();
     art->SetCovered(false, logic);
-    EXPECT_EQ(score, logic->GetScore());
-    EXPECT_EQ(texts, logic->GetFlyingTexts().GetMembers().size());
-    EXPECT_EQ(emitters + 4, logic->GetEmitters().GetMembers().size());
+    EXPECT_EQ(score, logic->GetScoring().GetScore());
+    EXPECT_EQ(texts, logic->GetField().GetFlyingTexts().GetMembers().size());
+    EXPECT_EQ(emitters + 4, logic->GetField().GetEmitters().GetMembers().size());
     EXPECT_EQ(1, sounds.Count("Pickup_Magic34.ogg"));
 }
 

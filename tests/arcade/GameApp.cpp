@@ -259,8 +259,8 @@ bool GameApp::WinToTally(int score, int secret)
     ArcadeGameLogic* logic = GameScreen()->GetGameLogic();
     if (!logic)
         return false;
-    logic->m_Score = score;
-    logic->m_SecretFound = secret;
+    logic->GetScoring().m_Score = score;
+    logic->GetScoring().m_SecretFound = secret;
     logic->SetState("LevelCompleted");
     for (int n = 0; n < 300 && !logic->IsInState("ShowEndLevelDialog"); ++n) {
         Pass();

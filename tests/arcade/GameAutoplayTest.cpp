@@ -53,7 +53,7 @@ protected:
     std::string Balls()
     {
         std::string text;
-        for (Actor* actor : logic->GetBalls().GetMembers())
+        for (Actor* actor : logic->GetField().GetBalls().GetMembers())
             if (Ball* ball = dynamic_cast<Ball*>(actor); ball && ball->GetPhysicsBody()) {
                 const Vector2D v = ball->GetPhysicsBody()->GetLinearVel();
                 text += " [at " + std::to_string(ball->GetX()) + "," +
@@ -106,7 +106,7 @@ TEST_P(WrittenLevelTest, IsWonByAPlayerWhoFollowsTheBall)
     const int played = PlayToTheEnd(true, 30000);
     EXPECT_EQ(autoplay::GAME_WON, autoplay::OutcomeOfState(State()))
         << name << " ended in " << State() << " after " << played << " passes, "
-        << logic->CountRequiredBricks()
+        << logic->GetField().CountRequiredBricks()
         << " required bricks left: " << autoplay::PlayProgress::Remaining(logic, 20)
         << "; balls:" << Balls();
     std::printf("%s: won after %d passes with %d balls left, %d put-backs (deepest %.1f px), "
@@ -136,7 +136,7 @@ TEST_F(GameAutoplayTest, ADragonsBombFallsToThePaddlesLine)
         passes.Step();
         if (line == 1000 && !logic->GetPaddles().empty())
             line = logic->GetPaddles().front()->GetY();
-        for (Actor* actor : logic->GetGoobers().GetMembers())
+        for (Actor* actor : logic->GetField().GetGoobers().GetMembers())
             if (auto* bomb = dynamic_cast<Goober*>(actor);
                 bomb && !bomb->IsDead() && bomb->GetImageName() == "Bomb.png")
                 lowest = std::max(lowest, bomb->GetY() + bomb->GetHeight());
@@ -171,7 +171,7 @@ TEST_F(GameAutoplayTest, TheWatchSeesAStallThatScoreAndHealingDamageWouldHide)
                            { resource = "StoneBrick", position = { 12, 3 } } } }))");
     StartLevel("Stuck", 2);
     std::vector<Brick*> bricks;
-    for (Actor* actor : logic->GetBricks().GetMembers())
+    for (Actor* actor : logic->GetField().GetBricks().GetMembers())
         if (Brick* brick = dynamic_cast<Brick*>(actor))
             bricks.push_back(brick);
     ASSERT_EQ(2u, bricks.size());
@@ -246,7 +246,7 @@ TEST_F(GameAutoplayTest, TheWatchSeesABallPutBackFromOutsideTheField)
         m_Player.PlayOnePass(logic, true);
         passes.Step();
         ASSERT_FALSE(m_Watch.Check(logic, pass)) << m_Watch.Describe();
-        for (Actor* actor : logic->GetBalls().GetMembers())
+        for (Actor* actor : logic->GetField().GetBalls().GetMembers())
             if (Ball* ball = dynamic_cast<Ball*>(actor);
                 pass > 200 && ball && !ball->GetPaddle() && ball->GetPhysicsBody())
                 free = ball;

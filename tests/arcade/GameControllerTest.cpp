@@ -49,16 +49,16 @@ TEST_F(GameControllerTest, GroupIdsMakeTheGroupsTheyNeedAndIgnoreIdsOutOfRange)
     Brick* five = new Brick();
     five->SetScriptField("groupID", bbtest::EvalLua("5"));
     logic->AddBrick(five);
-    ASSERT_EQ(6u, logic->GetGroupsByID().size());
+    ASSERT_EQ(6u, logic->GetField().GetGroupsByID().size());
     for (std::size_t i = 0; i < 5; ++i)
-        EXPECT_TRUE(logic->GetGroupsByID()[i]->IsEmpty()) << i;
-    EXPECT_TRUE(logic->GetGroupsByID()[5]->Contains(five));
+        EXPECT_TRUE(logic->GetField().GetGroupsByID()[i]->IsEmpty()) << i;
+    EXPECT_TRUE(logic->GetField().GetGroupsByID()[5]->Contains(five));
 
     Brick* two = new Brick();
     two->SetScriptField("groupID", bbtest::EvalLua("2"));
     logic->AddBrick(two);
-    EXPECT_EQ(6u, logic->GetGroupsByID().size());
-    EXPECT_TRUE(logic->GetGroupsByID()[2]->Contains(two));
+    EXPECT_EQ(6u, logic->GetField().GetGroupsByID().size());
+    EXPECT_TRUE(logic->GetField().GetGroupsByID()[2]->Contains(two));
 
     // No id, or an id that is not a whole number: in no id group, but on the field.
     Brick* loose = new Brick();
@@ -66,9 +66,9 @@ TEST_F(GameControllerTest, GroupIdsMakeTheGroupsTheyNeedAndIgnoreIdsOutOfRange)
     Brick* half = new Brick();
     half->SetScriptField("groupID", bbtest::EvalLua("1.5"));
     logic->AddBrick(half);
-    for (const auto& group : logic->GetGroupsByID())
+    for (const auto& group : logic->GetField().GetGroupsByID())
         EXPECT_FALSE(group->Contains(loose) || group->Contains(half));
-    EXPECT_TRUE(Holds(logic->GetBricks(), loose));
+    EXPECT_TRUE(Holds(logic->GetField().GetBricks(), loose));
     EXPECT_EQ(layer, loose->GetParent());
 
     // An id past the largest a group may have is named and joins no group.
@@ -77,8 +77,8 @@ TEST_F(GameControllerTest, GroupIdsMakeTheGroupsTheyNeedAndIgnoreIdsOutOfRange)
         Brick* brick = new Brick();
         brick->SetScriptField("groupID", bbtest::EvalLua(far));
         logic->AddBrick(brick);
-        EXPECT_EQ(6u, logic->GetGroupsByID().size()) << far;
-        EXPECT_TRUE(Holds(logic->GetBricks(), brick)) << far;
+        EXPECT_EQ(6u, logic->GetField().GetGroupsByID().size()) << far;
+        EXPECT_TRUE(Holds(logic->GetField().GetBricks(), brick)) << far;
     }
     EXPECT_NE(log.Text().find("\"groupID\": 2147483648 is more than 1000; it joins no group"),
               std::string::npos)
@@ -89,8 +89,8 @@ TEST_F(GameControllerTest, GroupIdsMakeTheGroupsTheyNeedAndIgnoreIdsOutOfRange)
         Brick* negative = new Brick();
         negative->SetScriptField("groupID", bbtest::EvalLua(below));
         logic->AddBrick(negative);
-        EXPECT_EQ(6u, logic->GetGroupsByID().size()) << below;
-        EXPECT_TRUE(Holds(logic->GetBricks(), negative)) << below;
+        EXPECT_EQ(6u, logic->GetField().GetGroupsByID().size()) << below;
+        EXPECT_TRUE(Holds(logic->GetField().GetBricks(), negative)) << below;
     }
     EXPECT_NE(log.Text().find("\"groupID\": -1 is below 0; it joins no group"), std::string::npos)
         << log.Text();
@@ -109,25 +109,25 @@ TEST_F(GameControllerTest, AddActorSortsByClass)
         ASSERT_NE(nullptr, actor);
         logic->AddActor(actor);
     }
-    EXPECT_TRUE(Holds(logic->GetBalls(), ball));
+    EXPECT_TRUE(Holds(logic->GetField().GetBalls(), ball));
     EXPECT_EQ(8, ball->GetZOrder());
-    EXPECT_TRUE(Holds(logic->GetBricks(), brick));
+    EXPECT_TRUE(Holds(logic->GetField().GetBricks(), brick));
     // Every power-up class is a power-up, not an extra actor.
-    EXPECT_TRUE(Holds(logic->GetPowerups(), coin));
-    EXPECT_FALSE(Holds(logic->GetExtraActors(), coin));
-    EXPECT_TRUE(Holds(logic->GetGoobers(), goober));
-    EXPECT_TRUE(Holds(logic->GetExtraActors(), plain));
+    EXPECT_TRUE(Holds(logic->GetField().GetPowerups(), coin));
+    EXPECT_FALSE(Holds(logic->GetField().GetExtraActors(), coin));
+    EXPECT_TRUE(Holds(logic->GetField().GetGoobers(), goober));
+    EXPECT_TRUE(Holds(logic->GetField().GetExtraActors(), plain));
     for (Actor* actor : {ball, brick, coin, goober, plain})
         EXPECT_EQ(layer, actor->GetParent());
 
     // A ball with its spawn circle waits in the circle, not on the field.
-    EXPECT_FALSE(Holds(logic->GetBalls(), spawning));
-    ASSERT_EQ(1u, logic->GetBallSpawnAnimations().GetMembers().size());
-    auto* circle =
-        dynamic_cast<BallSpawnAnimation*>(logic->GetBallSpawnAnimations().GetMembers().front());
+    EXPECT_FALSE(Holds(logic->GetField().GetBalls(), spawning));
+    ASSERT_EQ(1u, logic->GetField().GetBallSpawnAnimations().GetMembers().size());
+    auto* circle = dynamic_cast<BallSpawnAnimation*>(
+        logic->GetField().GetBallSpawnAnimations().GetMembers().front());
     ASSERT_NE(nullptr, circle);
     EXPECT_EQ(spawning, circle->GetHeldBall());  // the circle's until it has run
-    EXPECT_EQ(2, logic->CountBallsInPlay() + 1); // the inactive free ball is not in play
+    EXPECT_EQ(2, logic->GetField().CountBallsInPlay() + 1); // the inactive free ball is not in play
 }
 
 // A ball waits in its spawn circle, which the end of a level, a lost serve or the end of the
@@ -137,19 +137,19 @@ TEST_F(GameControllerTest, ABallWaitingInItsSpawnCircleGoesWithTheCircle)
     NewGame();
     const int before = Actor::GetLiveCount();
     logic->SpawnBallAnimation(new Ball(300, 300, 0, 100, true));
-    logic->GetBallSpawnAnimations().KillAll();
+    logic->GetField().GetBallSpawnAnimations().KillAll();
     passes.DeleteDeadActors();
     EXPECT_EQ(before, Actor::GetLiveCount());
 
     logic->SetState("Playing");
     logic->SpawnBallAnimation(new Ball(300, 300, 0, 100, true));
-    ASSERT_EQ(1u, logic->GetBallSpawnAnimations().GetMembers().size());
-    auto* circle =
-        dynamic_cast<BallSpawnAnimation*>(logic->GetBallSpawnAnimations().GetMembers().front());
+    ASSERT_EQ(1u, logic->GetField().GetBallSpawnAnimations().GetMembers().size());
+    auto* circle = dynamic_cast<BallSpawnAnimation*>(
+        logic->GetField().GetBallSpawnAnimations().GetMembers().front());
     ASSERT_NE(nullptr, circle);
     Ball* ball = circle->GetHeldBall();
-    passes.StepUntil([&] { return logic->GetBalls().Contains(ball); }, 200);
-    EXPECT_TRUE(logic->GetBalls().Contains(ball));
+    passes.StepUntil([&] { return logic->GetField().GetBalls().Contains(ball); }, 200);
+    EXPECT_TRUE(logic->GetField().GetBalls().Contains(ball));
     EXPECT_EQ(layer, ball->GetParent());
 }
 
@@ -160,7 +160,7 @@ TEST_F(GameControllerTest, EveryTimerDiesWithTheController)
     logic->SetState("WaitForSpawn"); // the serve's two timers
     logic->StartTimer(64, -1);
     logic->m_ClockTimer = logic->StartTimer(1000, -1);
-    logic->m_BallLockTimer = logic->StartTimer(5000, 1);
+    logic->GetGoals().m_BallLockTimer = logic->StartTimer(5000, 1);
     // Factories of a brick and of a goober with a firing waiting for their delay.
     for (const char* kind : {"class = 'Brick'", "class = 'Goober', circle = 8"}) {
         auto* holder = static_cast<ArcadeStructure*>(
@@ -196,7 +196,7 @@ TEST_F(GameControllerTest, LightningInFlightEndsWithTheController)
     const double y = target->GetY() + target->GetHeight() / 2.0;
     logic->AddSpark(new Spark(x, y - 100, x, y, target, 8, logic, 400, 3, 4, 2, 3));
     passes.Step(1);
-    ASSERT_FALSE(logic->GetSparks().GetMembers().empty());
+    ASSERT_FALSE(logic->GetField().GetSparks().GetMembers().empty());
     EndGame();
     passes.Step(30); // the sparks' fork and life timers come due
 }
@@ -208,8 +208,8 @@ TEST_F(GameControllerTest, ASpawnAnimationNeverSignalsTheDeletedController)
 {
     NewGame();
     logic->SpawnBallAnimation(new Ball(300, 300, 0, 100, true));
-    ASSERT_EQ(1u, logic->GetBallSpawnAnimations().GetMembers().size());
-    Actor* animation = logic->GetBallSpawnAnimations().GetMembers().front();
+    ASSERT_EQ(1u, logic->GetField().GetBallSpawnAnimations().GetMembers().size());
+    Actor* animation = logic->GetField().GetBallSpawnAnimations().GetMembers().front();
     ASSERT_TRUE(animation->HasEventReceivers());
     animation->PostEvent(ARCADE_ANIMFINISH, animation);
     EndGame();
@@ -307,14 +307,14 @@ TEST_F(GameControllerTest, CollectedPowerupsCountTheirScoreLootAndBalls)
     const int coinScore = coin->RetrieveIntProperty("score");
 
     logic->CollectPowerup(coin, nullptr);
-    EXPECT_EQ(coinScore, logic->GetScore());
-    EXPECT_EQ(1, logic->m_LootCaught);
+    EXPECT_EQ(coinScore, logic->GetScoring().GetScore());
+    EXPECT_EQ(1, logic->GetScoring().m_LootCaught);
     logic->CollectPowerup(extra, nullptr);
     EXPECT_EQ(2, logic->GetBallsLeft());
-    EXPECT_EQ(1, logic->m_LootCaught);
+    EXPECT_EQ(1, logic->GetScoring().m_LootCaught);
 
     // A power-up caught twice in one step counts once.
     coin->Kill();
     logic->CollectPowerup(coin, nullptr);
-    EXPECT_EQ(1, logic->m_LootCaught);
+    EXPECT_EQ(1, logic->GetScoring().m_LootCaught);
 }

@@ -81,7 +81,7 @@ TEST_F(GameScreenTest, EnteringBeginsAGameOnAScreenSizedPlayLayerAndLeavingEndsI
     EXPECT_EQ("RootActor", root->GetName());
     EXPECT_EQ(640, root->GetWidth());
     EXPECT_EQ(480, root->GetHeight());
-    EXPECT_EQ(root, screen->GetGameLogic()->GetPlayLayer());
+    EXPECT_EQ(root, screen->GetGameLogic()->GetField().GetPlayLayer());
     EXPECT_FALSE(app->IsCursorShown());
 
     app->SwitchTo("Elsewhere");
@@ -163,7 +163,7 @@ TEST_F(GameScreenTest, RestartReplacesTheGameAndLeavesTheInputStateAlone)
     EXPECT_NE(first, screen->GetRootActor());
     EXPECT_FALSE(screen->GetRootActor()->IsDead());
     ASSERT_NE(nullptr, screen->GetGameLogic());
-    EXPECT_EQ(screen->GetRootActor(), screen->GetGameLogic()->GetPlayLayer());
+    EXPECT_EQ(screen->GetRootActor(), screen->GetGameLogic()->GetField().GetPlayLayer());
     EXPECT_FALSE(app->IsCursorShown());
     app->Pass();
 }

@@ -60,9 +60,9 @@ TEST_F(GameStatesTest, ThePromptWaitsForTheBallsAndAClickThenServes)
 
     // The play clock counts seconds from the serve.
     passes.Step(31);
-    EXPECT_EQ(0, logic->m_ElapsedTime);
+    EXPECT_EQ(0, logic->GetScoring().m_ElapsedTime);
     passes.Step(1);
-    EXPECT_EQ(1, logic->m_ElapsedTime);
+    EXPECT_EQ(1, logic->GetScoring().m_ElapsedTime);
 }
 
 TEST_F(GameStatesTest, AClickOrARequestDuringTheSpawnDelayServesOnceAsTheBallsAppear)
@@ -117,15 +117,15 @@ TEST_F(GameStatesTest, PausingFreezesPlayAndResumingCountsDownTwoAndAQuarterSeco
     Send(MAKO_PAUSEGAME, 1);
     EXPECT_EQ("PausedPlaying", State());
     EXPECT_FALSE(ball->GetGeom()->IsEnabled());
-    const int elapsed = logic->m_ElapsedTime;
+    const int elapsed = logic->GetScoring().m_ElapsedTime;
     passes.Step(100); // the clock stands still
-    EXPECT_EQ(elapsed, logic->m_ElapsedTime);
+    EXPECT_EQ(elapsed, logic->GetScoring().m_ElapsedTime);
 
     Send(MAKO_PAUSEGAME, 0);
     EXPECT_EQ((States{"PausedPlaying"}), StatesOver(70));
     EXPECT_EQ((States{"Playing"}), StatesOver(1)); // 2250 ms: the 71st pass
     passes.Step(40);
-    EXPECT_GT(logic->m_ElapsedTime, elapsed);
+    EXPECT_GT(logic->GetScoring().m_ElapsedTime, elapsed);
     EXPECT_TRUE(ball->GetGeom()->IsEnabled()); // the ball's own count-down woke it
 }
 
@@ -153,8 +153,8 @@ TEST_F(GameStatesTest, LosingTheLastBallServesAgainWhileBallsAreLeft)
     logic->SetState("AllBallsLost");
     const States trace = StatesOver(60);
     EXPECT_EQ((States{"AllBallsLost", "WaitForSpawn"}), trace);
-    EXPECT_EQ(2, logic->m_BallsUsed);
-    EXPECT_EQ(0, logic->m_OneBallEarned);
+    EXPECT_EQ(2, logic->GetScoring().m_BallsUsed);
+    EXPECT_EQ(0, logic->GetScoring().m_OneBallEarned);
 }
 
 TEST_F(GameStatesTest, LosingTheLastBallWithNoneLeftEndsTheGameAfterTheCaption)
@@ -168,7 +168,7 @@ TEST_F(GameStatesTest, LosingTheLastBallWithNoneLeftEndsTheGameAfterTheCaption)
     passes.Step(10);
     EXPECT_EQ("AllBallsLost", State()); // not before the caption has shown
     EXPECT_GT(StepUntilState("GameOver"), 20);
-    EXPECT_TRUE(logic->GetBalls().IsEmpty());
+    EXPECT_TRUE(logic->GetField().GetBalls().IsEmpty());
 
     // The game-over pause, then the game-over letter.
     EXPECT_EQ((States{"GameOver", "ShowGameOverDialog"}), StatesOver(120));
@@ -228,16 +228,16 @@ TEST_F(GameStatesTest, ALockedBallIsReplacedAfterASecondWhenNoBrickReleases)
     Ball* ball = new Ball(300, 300, 0, -100, true);
     logic->AddBall(ball);
     logic->LockBall(ball, nullptr);
-    EXPECT_TRUE(logic->m_BallLocked);
+    EXPECT_TRUE(logic->GetGoals().m_BallLocked);
     EXPECT_EQ("Ball Locked!", logic->m_Marquee->GetMessage());
-    EXPECT_FALSE(logic->GetBalls().Contains(ball));
+    EXPECT_FALSE(logic->GetField().GetBalls().Contains(ball));
     EXPECT_EQ(nullptr, ball->GetParent());
     EXPECT_FALSE(ball->GetGeom()->IsEnabled());
     passes.Step(31);
-    EXPECT_TRUE(logic->m_BallLocked);
+    EXPECT_TRUE(logic->GetGoals().m_BallLocked);
     passes.Step(1);
-    EXPECT_FALSE(logic->m_BallLocked);
-    EXPECT_EQ(0u, logic->m_BallLockTimer);
+    EXPECT_FALSE(logic->GetGoals().m_BallLocked);
+    EXPECT_EQ(0u, logic->GetGoals().m_BallLockTimer);
     delete ball; // a hopper would have owned it
 }
 
@@ -314,20 +314,20 @@ TEST_F(GameStatesTest, HoppersOfAGroupReleaseTheirBallsOnceTheGroupHoldsEnough)
     logic->AddBall(second);
 
     ASSERT_TRUE(hoppers[0]->CatchBall(first, logic));
-    EXPECT_TRUE(logic->m_BallLocked);
-    EXPECT_EQ(1u, logic->GetBalls().GetMembers().size());
+    EXPECT_TRUE(logic->GetGoals().m_BallLocked);
+    EXPECT_EQ(1u, logic->GetField().GetBalls().GetMembers().size());
     passes.Step(10);
-    EXPECT_EQ(1u, logic->GetBalls().GetMembers().size()); // one ball is not enough
+    EXPECT_EQ(1u, logic->GetField().GetBalls().GetMembers().size()); // one ball is not enough
 
     // The second ball fills the group: both hoppers let go after their half second, and
     // the lock ends half a second after that.
     ASSERT_TRUE(hoppers[1]->CatchBall(second, logic));
-    EXPECT_TRUE(logic->GetBalls().IsEmpty());
+    EXPECT_TRUE(logic->GetField().GetBalls().IsEmpty());
     passes.Step(16);
-    EXPECT_EQ(2u, logic->GetBalls().GetMembers().size());
+    EXPECT_EQ(2u, logic->GetField().GetBalls().GetMembers().size());
     EXPECT_EQ(layer, first->GetParent());
     EXPECT_TRUE(first->GetGeom()->IsEnabled());
-    EXPECT_TRUE(logic->m_BallLocked);
+    EXPECT_TRUE(logic->GetGoals().m_BallLocked);
     passes.Step(31);
-    EXPECT_FALSE(logic->m_BallLocked);
+    EXPECT_FALSE(logic->GetGoals().m_BallLocked);
 }

@@ -50,7 +50,7 @@ protected:
     std::vector<Brick*> Bricks()
     {
         std::vector<Brick*> bricks;
-        for (Actor* actor : logic->GetBricks().GetMembers())
+        for (Actor* actor : logic->GetField().GetBricks().GetMembers())
             if (Brick* brick = dynamic_cast<Brick*>(actor))
                 bricks.push_back(brick);
         return bricks;
@@ -75,7 +75,7 @@ protected:
     int CountGoobersDrawnAs(const std::string& image)
     {
         int n = 0;
-        for (Actor* goober : logic->GetGoobers().GetMembers())
+        for (Actor* goober : logic->GetField().GetGoobers().GetMembers())
             n += goober->GetImageName() == image ? 1 : 0;
         return n;
     }
@@ -132,15 +132,16 @@ TEST_F(LandLevelsTest, AGeyserVentThrowsACaughtBallUpClearOfItselfAndKeepsOnDoin
         logic->AddBall(ball);
         ASSERT_TRUE(vent->CatchBall(ball, logic)) << "round " << round;
         // Held for a second, then thrown.
-        const int held = passes.StepUntil([&] { return logic->GetBalls().Contains(ball); }, 60);
+        const int held =
+            passes.StepUntil([&] { return logic->GetField().GetBalls().Contains(ball); }, 60);
         EXPECT_GE(held, 25) << "round " << round;
-        ASSERT_TRUE(logic->GetBalls().Contains(ball)) << "round " << round;
+        ASSERT_TRUE(logic->GetField().GetBalls().Contains(ball)) << "round " << round;
         EXPECT_EQ(0, vent->CountTrappedBalls().second) << "round " << round;
         EXPECT_LT(ball->GetY() + ball->GetHeight(), vent->GetY()) << "round " << round;
         const int y = ball->GetY();
         passes.Step(2);
         EXPECT_LT(ball->GetY(), y) << "round " << round << ": the ball flies upward";
-        EXPECT_TRUE(logic->GetBricks().Contains(vent))
+        EXPECT_TRUE(logic->GetField().GetBricks().Contains(vent))
             << "round " << round << ": a vent never wears out";
         ball->Kill();
         passes.Step(40);
@@ -173,12 +174,12 @@ TEST_F(LandLevelsTest, TheFjordsSnowRollsDownAsSnowballsAndItsRockShedsBoulders)
     // The stones shed boulders on some of the hits they take.
     int boulders = 0;
     for (Brick* stone : rock)
-        for (int i = 0; i < 3 && logic->GetBricks().Contains(stone); ++i) {
+        for (int i = 0; i < 3 && logic->GetField().GetBricks().Contains(stone); ++i) {
             Ball* ball = new Ball(stone->GetX() + 8, stone->GetY() + 20, 0, -200, true);
             logic->AddBall(ball);
             passes.Step(6);
             boulders = std::max(boulders, CountGoobersDrawnAs("Goober.Boulder.png"));
-            if (logic->GetBalls().Contains(ball))
+            if (logic->GetField().GetBalls().Contains(ball))
                 ball->Kill();
             passes.Step(1);
         }

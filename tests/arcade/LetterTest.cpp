@@ -146,7 +146,7 @@ TEST_F(LetterTest, TheStartLetterOffersStartOnceEveryBrickHasItsPicture)
     EXPECT_EQ(1, sounds.Count("Pickup_PaperNote4.ogg"));
 
     // Eight bricks a frame; the frame after the last brick reveals "start".
-    const std::list<Actor*>& bricks = logic->GetBricks().GetMembers();
+    const std::list<Actor*>& bricks = logic->GetField().GetBricks().GetMembers();
     ASSERT_GT(bricks.size(), 8u);
     const int frames = static_cast<int>(bricks.size()) / 8 + 1;
     for (int i = 0; i < frames - 1; ++i) {
@@ -209,11 +209,11 @@ TEST_F(LetterTest, LosingTheLastBallEndsInTheGameOverLetterAndTryAgainReplaysThe
     Click(false);
     ASSERT_EQ("Playing", State());
     logic->SetBallsLeft(0);
-    logic->GetBalls().KillAll(); // the ball went out
-    logic->GetBallSpawnAnimations().KillAll();
+    logic->GetField().GetBalls().KillAll(); // the ball went out
+    logic->GetField().GetBallSpawnAnimations().KillAll();
     logic->CheckForLevelEnd(0, 0);
     ASSERT_EQ("AllBallsLost", State());
-    EXPECT_EQ("Ball Lost", logic->m_LostReason);
+    EXPECT_EQ("Ball Lost", logic->GetGoals().m_LostReason);
 
     // The paddles shatter at 750 ms.
     Pass(23);
@@ -241,7 +241,7 @@ TEST_F(LetterTest, LosingTheLastBallEndsInTheGameOverLetterAndTryAgainReplaysThe
     ClickButton("ReplayButton");
     EXPECT_EQ("ShowStartLevelDialog", State());
     EXPECT_EQ(title, logic->GetLevel()->GetFullName());
-    EXPECT_FALSE(logic->GetBricks().IsEmpty());
+    EXPECT_FALSE(logic->GetField().GetBricks().IsEmpty());
 
     // This time "map" leaves.
     Key(SDLK_s);

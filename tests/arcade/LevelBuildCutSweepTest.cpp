@@ -115,9 +115,10 @@ protected:
         built = logic->GetLevel() != nullptr;
         fieldLeft = 0;
         for (ActorGroup* group :
-             {&logic->GetBricks(), &logic->GetExtraActors(), &logic->GetGoobers(),
-              &logic->GetDropTargets(), &logic->GetPowerups(), &logic->GetWallGroup(),
-              &logic->GetShieldGroup()})
+             {&logic->GetField().GetBricks(), &logic->GetField().GetExtraActors(),
+              &logic->GetField().GetGoobers(), &logic->GetField().GetDropTargets(),
+              &logic->GetField().GetPowerups(), &logic->GetField().GetWallGroup(),
+              &logic->GetField().GetShieldGroup()})
             fieldLeft += group->GetMembers().size();
         StopSignal::Reset();
         FreshScreen();

@@ -67,9 +67,9 @@ TEST_F(LevelEndTest, StartingRunsThroughLoadingOnToTheBrickDropInOneGo)
     EXPECT_EQ(1, logic->GetLevelNumber().value_or(0));
     EXPECT_EQ("First Light", logic->m_LevelLabel->GetText());
     EXPECT_EQ("Cape Horn", logic->m_EpisodeLabel->GetText());
-    EXPECT_EQ(1, logic->CountRequiredBricks());
+    EXPECT_EQ(1, logic->GetField().CountRequiredBricks());
     // The bricks wait above the field until they drop in.
-    Actor* brick = logic->GetBricks().GetMembers().front();
+    Actor* brick = logic->GetField().GetBricks().GetMembers().front();
     EXPECT_LT(brick->GetY(), 0);
     PlayTo("WaitForSpawn");
     EXPECT_GT(brick->GetY(), 0);
@@ -82,7 +82,7 @@ TEST_F(LevelEndTest, ServingIntoAFieldWithNothingToClearCompletesTheLevelAtOnce)
     Serve();
     // WaitForSpawn -> SpawnBall -> Playing -> LevelCompleted inside the click.
     EXPECT_EQ("LevelCompleted", State());
-    EXPECT_TRUE(logic->GetBalls().IsEmpty());
+    EXPECT_TRUE(logic->GetField().GetBalls().IsEmpty());
     EXPECT_LT(StepUntilState("ShowEndLevelDialog", 100), 100);
     ASSERT_TRUE(ClickDialogButton("EndLevelBonusDialog", "NextButton"));
     EXPECT_EQ("LevelsGameTypeCompleted", State());
@@ -97,10 +97,10 @@ TEST_F(LevelEndTest, AWonLevelLoadedByNameGoesOnToTheNextLevelNotTheSameAgain)
     EXPECT_EQ(3, logic->GetBallsLeft()); // the level's first serve is free
 
     // The last brick goes: the level is won, the balls vanish.
-    logic->GetBricks().KillAll();
+    logic->GetField().GetBricks().KillAll();
     logic->CheckForLevelEnd(100.0, 100.0);
     EXPECT_EQ("LevelCompleted", State());
-    EXPECT_TRUE(logic->GetBalls().IsEmpty());
+    EXPECT_TRUE(logic->GetField().GetBalls().IsEmpty());
     logic->CheckForLevelEnd(0.0, 0.0); // no longer playing: nothing happens
     EXPECT_EQ("LevelCompleted", State());
 
@@ -121,10 +121,10 @@ TEST_F(LevelEndTest, LosingTheLastBallServesAgainThenEndsTheGame)
     Serve();
     ASSERT_EQ("Playing", State());
 
-    logic->GetBalls().KillAll();
+    logic->GetField().GetBalls().KillAll();
     logic->CheckForLevelEnd(0.0, 0.0);
     EXPECT_EQ("AllBallsLost", State());
-    EXPECT_EQ("Ball Lost", logic->m_LostReason);
+    EXPECT_EQ("Ball Lost", logic->GetGoals().m_LostReason);
     passes.Step(24); // 750 ms: the paddles shatter
     EXPECT_TRUE(logic->GetPaddles().empty());
     EXPECT_GE(sounds.Count("Paddle Shatter.ogg"), 1);
@@ -142,16 +142,16 @@ TEST_F(LevelEndTest, AWonLevelBreaksTheBricksTheGoalsDoNotNeed)
     logic->StartGame();
     Serve();
     ASSERT_EQ("Playing", State());
-    ASSERT_EQ(2u, logic->GetBricks().GetMembers().size());
+    ASSERT_EQ(2u, logic->GetField().GetBricks().GetMembers().size());
     Brick* required = nullptr;
-    for (Actor* actor : logic->GetBricks().GetMembers())
+    for (Actor* actor : logic->GetField().GetBricks().GetMembers())
         if (Brick* brick = dynamic_cast<Brick*>(actor); brick && brick->IsNecessary())
             required = brick;
     ASSERT_NE(nullptr, required);
     required->Kill();
     logic->CheckForLevelEnd(0.0, 0.0);
     EXPECT_EQ("LevelCompleted", State());
-    EXPECT_TRUE(logic->GetBricks().IsEmpty());
+    EXPECT_TRUE(logic->GetField().GetBricks().IsEmpty());
 }
 
 } // namespace

@@ -44,14 +44,14 @@ protected:
         Brick* brick = new Brick("RedBrick");
         brick->ApplyBoolProperty("necessary", true);
         root->AddChild(brick, "");
-        logic.GetBricks().Add(brick);
+        logic.GetField().GetBricks().Add(brick);
         return brick;
     }
     Ball* AddBall()
     {
         Ball* ball = new Ball(300, 300, 0, 100, true);
         root->AddChild(ball, "");
-        logic.GetBalls().Add(ball);
+        logic.GetField().GetBalls().Add(ball);
         return ball;
     }
     Powerup* AddPowerup(const char* className)
@@ -59,7 +59,7 @@ protected:
         Object* made = ClassManager::GetInstance()->GetClass(className)->InstantiateDefault();
         Powerup* powerup = dynamic_cast<Powerup*>(made);
         root->AddChild(powerup, "");
-        logic.GetPowerups().Add(powerup);
+        logic.GetField().GetPowerups().Add(powerup);
         return powerup;
     }
     void AddPaddle()
@@ -82,7 +82,7 @@ TEST_F(LevelGoalsTest, TheDefaultLevelIsWonWhenNoRequiredBrickIsLeftWhateverElse
     AddBall();
     Brick* brick = AddRequiredBrick();
     AddPowerup("BlingCoin");
-    logic.GetGoobers().Add(AddPowerup("Split")); // any actor counts as a goober here
+    logic.GetField().GetGoobers().Add(AddPowerup("Split")); // any actor counts as a goober here
     EXPECT_FALSE(level->IsVictory(&logic));
     brick->Kill();
     EXPECT_TRUE(level->IsVictory(&logic));
@@ -90,7 +90,7 @@ TEST_F(LevelGoalsTest, TheDefaultLevelIsWonWhenNoRequiredBrickIsLeftWhateverElse
     // Goals the level sets: at most one goober, at least two balls.
     auto strict = MakeLevel("{ victoryGoobers = 0, victoryBalls = 2 }");
     EXPECT_FALSE(strict->IsVictory(&logic));
-    logic.GetGoobers().KillAll();
+    logic.GetField().GetGoobers().KillAll();
     EXPECT_FALSE(strict->IsVictory(&logic));
     AddBall();
     EXPECT_TRUE(strict->IsVictory(&logic));
@@ -102,15 +102,15 @@ TEST_F(LevelGoalsTest, TheLastBallLostIsDefeatUnlessItIsLockedOrLootMustStillBeC
     AddPaddle();
     AddPowerup("BlingCoin"); // loot still falling
     ASSERT_TRUE(level->IsDefeat(&logic));
-    EXPECT_EQ(logic.m_LostReason, "Ball Lost");
+    EXPECT_EQ(logic.GetGoals().m_LostReason, "Ball Lost");
 
     // A ball held in a brick comes back: no defeat, and no replacement is asked for.
-    logic.m_LostReason.clear();
-    logic.m_BallLocked = true;
+    logic.GetGoals().m_LostReason.clear();
+    logic.GetGoals().m_BallLocked = true;
     EXPECT_FALSE(level->IsDefeat(&logic));
     EXPECT_FALSE(level->NeedsLiveBall(&logic, false));
-    EXPECT_EQ(logic.m_LiveBallTimer, 0u);
-    logic.m_BallLocked = false;
+    EXPECT_EQ(logic.GetGoals().m_LiveBallTimer, 0u);
+    logic.GetGoals().m_BallLocked = false;
 
     // With no loot allowed to remain, falling loot keeps the level going.
     auto careful = MakeLevel("{ victoryPowerups = 0 }");
@@ -120,7 +120,7 @@ TEST_F(LevelGoalsTest, TheLastBallLostIsDefeatUnlessItIsLockedOrLootMustStillBeC
     logic.paddles.clear();
     AddBall();
     ASSERT_TRUE(level->IsDefeat(&logic));
-    EXPECT_EQ(logic.m_LostReason, "Paddle Destroyed!");
+    EXPECT_EQ(logic.GetGoals().m_LostReason, "Paddle Destroyed!");
 }
 
 TEST_F(LevelGoalsTest, TooFewLiveBallsStartOneTimerUnlessForced)
@@ -129,14 +129,14 @@ TEST_F(LevelGoalsTest, TooFewLiveBallsStartOneTimerUnlessForced)
     AddBall();
     AddBall();
     EXPECT_FALSE(level->NeedsLiveBall(&logic, false));
-    logic.GetBalls().GetMembers().front()->Kill();
+    logic.GetField().GetBalls().GetMembers().front()->Kill();
     EXPECT_TRUE(level->NeedsLiveBall(&logic, true));
-    EXPECT_EQ(logic.m_LiveBallTimer, 0u);
+    EXPECT_EQ(logic.GetGoals().m_LiveBallTimer, 0u);
     EXPECT_TRUE(level->NeedsLiveBall(&logic, false));
-    const std::uint32_t timer = logic.m_LiveBallTimer;
+    const std::uint32_t timer = logic.GetGoals().m_LiveBallTimer;
     EXPECT_NE(timer, 0u);
     EXPECT_TRUE(level->NeedsLiveBall(&logic, false));
-    EXPECT_EQ(logic.m_LiveBallTimer, timer);
+    EXPECT_EQ(logic.GetGoals().m_LiveBallTimer, timer);
 }
 
 TEST_F(LevelGoalsTest, TheLastBrickBonusFiresOnceThrowingItsPowerupsAndEndingTheBallGoals)

@@ -31,7 +31,7 @@ TEST_F(LevelLoadingTest, ALoadedLevelFillsTheFieldAndServesOnItsPaddle)
     logic->StartGame();
     ASSERT_NE(logic->GetLevel(), nullptr);
     EXPECT_EQ(logic->GetLevel()->GetFullName(), "Tiny");
-    EXPECT_EQ(logic->CountRequiredBricks(), 2);
+    EXPECT_EQ(logic->GetField().CountRequiredBricks(), 2);
     EXPECT_EQ(logic->GetWalls().size(), 4u);
     ASSERT_EQ(logic->GetShields().size(), 1u);
     EXPECT_EQ(logic->GetShields()[0]->GetSide(), "Bottom");
@@ -49,7 +49,7 @@ TEST_F(LevelLoadingTest, ALoadedLevelFillsTheFieldAndServesOnItsPaddle)
     Paddle* paddle = logic->GetPaddles()[0];
     EXPECT_EQ(paddle->GetName(), "Server");
     Ball* served = nullptr;
-    for (Actor* actor : logic->GetBalls().GetMembers())
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers())
         served = dynamic_cast<Ball*>(actor);
     ASSERT_NE(served, nullptr);
     EXPECT_EQ(served->GetPaddle(), paddle);

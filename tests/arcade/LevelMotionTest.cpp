@@ -48,14 +48,14 @@ protected:
         brick->ApplyBoolProperty("necessary", necessary);
         brick->SetPosition(x, y);
         root->Place(brick);
-        logic.GetBricks().Add(brick);
+        logic.GetField().GetBricks().Add(brick);
         return brick;
     }
     Ball* AddBall(int x, int y)
     {
         Ball* ball = new Ball(x, y, 0, 0, true);
         root->Place(ball);
-        logic.GetBalls().Add(ball);
+        logic.GetField().GetBalls().Add(ball);
         return ball;
     }
     static double GeomY(const Brick* brick) { return brick->GetGeom()->GetPosition()[1]; }
@@ -245,7 +245,7 @@ TEST_F(LevelMotionTest, BricksPastTheThresholdAreDestroyedAndAnEmptyFieldEndsThe
     // The fall that ends the attack counts where it takes the bricks: past the threshold
     // (the brick falls to about 456, the threshold is 447), or past the face of the paddle.
     Paddle* paddle = root->Place(new Paddle(false, false));
-    logic.GetPaddleGroup().Add(paddle);
+    logic.GetField().GetPaddleGroup().Add(paddle);
     paddle->SetPosition(288, 416);
     for (const char* rate : {"64", "40"}) {
         SCOPED_TRACE(rate);
@@ -481,11 +481,12 @@ TEST_F(LevelMotionTest, TheWindAcceleratesPowerupsAndGoobersByItsConstantWhateve
     // A steady wind of 30 to the right (no wandering, no pull back).
     auto level = MakeLevel(
         "{ wind = { strength = 30, direction = { 1, 0 }, variance = 0, normalization = 0 } }");
-    Powerup* coin = AddFloater<Powerup>("{class = 'BlingCoin'}", logic.GetPowerups(), 100, 100);
+    Powerup* coin =
+        AddFloater<Powerup>("{class = 'BlingCoin'}", logic.GetField().GetPowerups(), 100, 100);
     Goober* goober = AddFloater<Goober>(
         "{class = 'Goober', resource = 'NormalGoober', randomWalk = 0, gravity = {0, 0}, "
         "speedLimit = 0}",
-        logic.GetGoobers(), 100, 300);
+        logic.GetField().GetGoobers(), 100, 300);
     const double expected = 30.0 * Level::kWindOnFloaters;
     Play(*level, 2, 10);
     for (int subSteps : {10, 73, 20}) {
@@ -503,7 +504,8 @@ TEST_F(LevelMotionTest, AGravityWellAcceleratesPowerupsByItsStrengthWhateverTheS
     // A well far to the left of the power-up, at its height, with no fall-off.
     auto level = MakeLevel(
         "{ gravity = { strength = 50, center = { -5000, 210 }, decreaseWith = 'none' } }");
-    Powerup* gem = AddFloater<Powerup>("{class = 'BlingRuby'}", logic.GetPowerups(), 300, 200);
+    Powerup* gem =
+        AddFloater<Powerup>("{class = 'BlingRuby'}", logic.GetField().GetPowerups(), 300, 200);
     Play(*level, 2, 10);
     for (int subSteps : {10, 200}) {
         const Measure onGem(gem);

@@ -478,13 +478,13 @@ TEST_F(LevelSpawnTest, ServesChargeOnlyTheBallsServedAfterTheFreeFirstOne)
     EXPECT_EQ(logic.m_BallsLeft, 5);
 
     // Two left: the two starts farthest from the balls in play, one after the other.
-    const std::list<Actor*> served = logic.GetBallSpawnAnimations().GetMembers();
+    const std::list<Actor*> served = logic.GetField().GetBallSpawnAnimations().GetMembers();
     for (Actor* ball : served)
-        logic.GetBallSpawnAnimations().Remove(ball);
+        logic.GetField().GetBallSpawnAnimations().Remove(ball);
     logic.freeServes.clear();
     Ball* near = new Ball(108, 108, 0, 0, true);
     root->AddChild(near, "");
-    logic.GetBalls().Add(near);
+    logic.GetField().GetBalls().Add(near);
     logic.m_BallsLeft = 2;
     level->SpawnBall(&logic, -1, false);
     ASSERT_EQ(logic.freeServes.size(), 2u);

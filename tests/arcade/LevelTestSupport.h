@@ -79,18 +79,18 @@ public:
     void AddPaddle(Paddle* paddle) override
     {
         paddles.push_back(paddle);
-        GetPaddleGroup().Add(paddle);
+        GetField().GetPaddleGroup().Add(paddle);
         playLayer->AddChild(paddle, "");
     }
     void AddBall(Ball* ball) override
     {
-        GetBalls().Add(ball);
+        GetField().GetBalls().Add(ball);
         playLayer->AddChild(ball, "");
         heldServes.push_back(ball);
     }
     void SpawnBallAnimation(Ball* ball) override
     {
-        GetBallSpawnAnimations().Add(ball);
+        GetField().GetBallSpawnAnimations().Add(ball);
         playLayer->AddChild(ball, "");
         freeServes.push_back(ball);
     }

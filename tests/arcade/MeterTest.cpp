@@ -117,19 +117,19 @@ TEST_F(MeterTest, PaddleHitsLightTheMeterUntilTheLimitStartsItAgain)
         logic->CountPaddleHit();
     EXPECT_EQ(0, meter()->GetCount()); // the tenth hit earned the reward
     EXPECT_EQ("0000000000", Icons());
-    EXPECT_EQ(10, logic->m_PaddleHits);
+    EXPECT_EQ(10, logic->GetScoring().m_PaddleHits);
 
-    logic->m_Bonus = ArcadeGameLogic::kMaxPaddlePower;
+    logic->GetScoring().m_Bonus = GameScoring::kMaxPaddlePower;
     logic->CountPaddleHit();
     EXPECT_EQ(0, meter()->GetCount());
-    EXPECT_EQ(10, logic->m_PaddleHits);
+    EXPECT_EQ(10, logic->GetScoring().m_PaddleHits);
 }
 
 TEST_F(MeterTest, AHitLimitBelowOneIsTakenAsOne)
 {
     leveltest::Constants limit({{"HitCounterLimit", "0"}});
     NewGame();
-    EXPECT_EQ(1, logic->m_HitCounterLimit);
+    EXPECT_EQ(1, logic->GetScoring().m_HitCounterLimit);
     logic->CountPaddleHit(); // every hit earns the reward, without a division by zero
     EXPECT_EQ(0, meter()->GetCount());
 }
@@ -172,7 +172,7 @@ TEST_F(MeterTest, AFullMeterBlinksEveryThirtyTicksAndAHeldOneStaysLit)
 TEST_F(MeterTest, ThreeDifferentLootCatchesInTimePayTheDefaultComboTwiceAtMost)
 {
     bbtest::SoundLog sounds;
-    const int before = logic->m_Score;
+    const int before = logic->GetScoring().m_Score;
     Catch("BlingCoin");
     Catch("BlingCoin"); // the same item counts once
     Catch("ExtraBall"); // not a requirement, and the attempt goes on
@@ -180,7 +180,7 @@ TEST_F(MeterTest, ThreeDifferentLootCatchesInTimePayTheDefaultComboTwiceAtMost)
     Catch("BlingRuby");
     Wait(800); // within 666 ms + 666 ms of the first catch
     Catch("BlingDiamond");
-    EXPECT_EQ(before + 250, logic->m_Score);
+    EXPECT_EQ(before + 250, logic->GetScoring().m_Score);
     EXPECT_EQ("Triple Loot Trick! $250!", marquee()->GetMessage());
     EXPECT_EQ(1, sounds.Count("attention5.ogg"));
     ASSERT_EQ(1u, combos()->GetCombos().size());
@@ -190,11 +190,11 @@ TEST_F(MeterTest, ThreeDifferentLootCatchesInTimePayTheDefaultComboTwiceAtMost)
     EXPECT_EQ("", marquee()->GetMessage()); // shown for 3 s
     for (const char* item : {"BlingCoin", "BlingEmerald", "BlingRuby"})
         Catch(item);
-    EXPECT_EQ(before + 500, logic->m_Score);
+    EXPECT_EQ(before + 500, logic->GetScoring().m_Score);
     EXPECT_TRUE(combos()->GetCombos().empty());
     for (const char* item : {"BlingCoin", "BlingEmerald", "BlingRuby"})
         Catch(item);
-    EXPECT_EQ(before + 500, logic->m_Score);
+    EXPECT_EQ(before + 500, logic->GetScoring().m_Score);
 }
 
 TEST_F(MeterTest, AnExpiredWindowEndsTheAttempt)
@@ -204,10 +204,10 @@ TEST_F(MeterTest, AnExpiredWindowEndsTheAttempt)
     Wait(700);
     EXPECT_EQ(0u, combos()->GetCombos()[0].timer);
     EXPECT_TRUE(combos()->GetCombos()[0].progress.empty());
-    const int before = logic->m_Score;
+    const int before = logic->GetScoring().m_Score;
     Catch("BlingEmerald");
     Catch("BlingRuby");
-    EXPECT_EQ(before, logic->m_Score);
+    EXPECT_EQ(before, logic->GetScoring().m_Score);
     EXPECT_EQ(2u, combos()->GetCombos()[0].progress.size());
 }
 
@@ -216,11 +216,11 @@ TEST_F(MeterTest, AnOrderedComboTakesItsRequirementsCyclicallyAndRepeatsWithoutL
     SetCombos("{{comboType = 'Powerups', numberRequired = 3, requirements = {'A', 'B'},"
               " inOrder = true, timeLimit = 30, rewardScore = 1500, rewardText = 'ABA'}}");
     bbtest::SoundLog sounds;
-    const int before = logic->m_Score;
+    const int before = logic->GetScoring().m_Score;
     for (int round = 0; round < 3; ++round)
         for (const char* item : {"B", "A", "A", "B", "A"})
             Catch(item);
-    EXPECT_EQ(before + 3 * 1500, logic->m_Score);
+    EXPECT_EQ(before + 3 * 1500, logic->GetScoring().m_Score);
     EXPECT_EQ(3, sounds.Count("Pickup_Magic33.ogg"));
     EXPECT_EQ(3, sounds.Count("claps.ogg"));
     EXPECT_EQ(1u, combos()->GetCombos().size());
@@ -233,9 +233,9 @@ TEST_F(MeterTest, ARemovedComboDoesNotHideTheNextOneFromTheSameCatch)
               " {comboType = 'Powerups', numberRequired = 1, requirements = {'X'},"
               " timeLimit = 1, rewardScore = 500, repetitions = 1.5, rewardText = 'two'}}");
     ASSERT_EQ(-1, combos()->GetCombos()[1].repetitions); // not an integer: no limit
-    const int before = logic->m_Score;
+    const int before = logic->GetScoring().m_Score;
     Catch("X");
-    EXPECT_EQ(before + 510, logic->m_Score);
+    EXPECT_EQ(before + 510, logic->GetScoring().m_Score);
     ASSERT_EQ(1u, combos()->GetCombos().size());
     EXPECT_EQ("two", combos()->GetCombos()[0].rewardText);
 }
@@ -275,14 +275,14 @@ TEST_F(MeterTest, BrickCombosCountDestroyingOrOtherHitsAsTheyAsk)
     redBrick->SetScriptField("textureOnly", bbtest::EvalLua("'Red'"));
     blueBrick->SetScriptField("textureOnly", bbtest::EvalLua("'Blue'"));
 
-    const int before = logic->m_Score;
+    const int before = logic->GetScoring().m_Score;
     logic->OnBrickCombo(redBrick, 0, 0, 0);
     logic->OnBrickCombo(redBrick, 1, 0, 0);
-    EXPECT_EQ(before, logic->m_Score);
+    EXPECT_EQ(before, logic->GetScoring().m_Score);
     logic->OnBrickCombo(blueBrick, 1, 0, 0);
-    EXPECT_EQ(before + 7, logic->m_Score);
+    EXPECT_EQ(before + 7, logic->GetScoring().m_Score);
     logic->OnBrickCombo(blueBrick, 0, 0, 0);
-    EXPECT_EQ(before + 107, logic->m_Score);
+    EXPECT_EQ(before + 107, logic->GetScoring().m_Score);
 }
 
 // ---- Letter power meter ----------------------------------------------------------------------

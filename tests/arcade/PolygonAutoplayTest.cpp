@@ -67,7 +67,7 @@ TEST_F(PolygonAutoplayTest, ALevelOfPolygonBricksIsPlayedToItsEnd)
     logic->StartGame();
     ASSERT_NE(logic->GetLevel(), nullptr);
     int polygons = 0;
-    for (Actor* actor : logic->GetBricks().GetMembers())
+    for (Actor* actor : logic->GetField().GetBricks().GetMembers())
         if (auto* brick = dynamic_cast<Brick*>(actor);
             brick && brick->GetShape() == STRUCTURE_SHAPE_TRIMESH)
             ++polygons;
@@ -83,7 +83,7 @@ TEST_F(PolygonAutoplayTest, ALevelOfPolygonBricksIsPlayedToItsEnd)
         passes.Step();
     }
     EXPECT_EQ(autoplay::GAME_WON, autoplay::OutcomeOfState(State()))
-        << State() << " after " << played << " passes, " << logic->CountRequiredBricks()
+        << State() << " after " << played << " passes, " << logic->GetField().CountRequiredBricks()
         << " required bricks left";
     std::printf("Polygons: won after %d passes with %d balls left\n", played,
                 logic->GetBallsLeft());

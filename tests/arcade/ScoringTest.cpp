@@ -77,7 +77,7 @@ protected:
     std::vector<std::string> FlyingTexts()
     {
         std::vector<std::string> texts;
-        for (Actor* actor : logic->GetFlyingTexts().GetMembers())
+        for (Actor* actor : logic->GetField().GetFlyingTexts().GetMembers())
             if (auto* text = dynamic_cast<FlyingText*>(actor))
                 texts.push_back(text->GetLabel()->GetText());
         return texts;
@@ -85,7 +85,7 @@ protected:
     std::vector<Ball*> Balls()
     {
         std::vector<Ball*> balls;
-        for (Actor* actor : logic->GetBalls().GetMembers())
+        for (Actor* actor : logic->GetField().GetBalls().GetMembers())
             balls.push_back(static_cast<Ball*>(actor));
         return balls;
     }
@@ -106,14 +106,14 @@ TEST_F(ScoringTest, ACaughtCoinPopsJinglesFliesItsValueAndCountsAsLoot)
     logic->CollectPowerup(coin, paddle);
     EXPECT_EQ((Texts{"pop2.ogg", "coins.ogg"}), sounds.Names());
     EXPECT_EQ(Texts{"100"}, FlyingTexts()); // a value text, no message
-    EXPECT_EQ(1, logic->m_LootCaught);
+    EXPECT_EQ(1, logic->GetScoring().m_LootCaught);
     EXPECT_EQ(Texts{"BlingCoin"}, paddle->GetCaughtLoot());
     passes.Step();
     EXPECT_EQ("Loot: 100", logic->m_ScoreLabel->GetText());
 
     // Handed out by the level: the same, but no paddle keeps it.
     logic->CollectPowerup(Drop("BlingCoin"), nullptr);
-    EXPECT_EQ(2, logic->m_LootCaught);
+    EXPECT_EQ(2, logic->GetScoring().m_LootCaught);
     EXPECT_EQ(1u, paddle->GetCaughtLoot().size());
 
     logic->AddScore(12300);
@@ -126,10 +126,10 @@ TEST_F(ScoringTest, MessagesFlyOnlyForACatchAndASecretWithoutValueAddsNothing)
     Paddle* paddle = AddPaddle();
     logic->CollectPowerup(Drop("Secret", 0), paddle);
     EXPECT_EQ(Texts{"Found Secret!"}, FlyingTexts());
-    EXPECT_EQ(1, logic->m_SecretFound);
-    EXPECT_EQ(0, logic->GetScore());
+    EXPECT_EQ(1, logic->GetScoring().m_SecretFound);
+    EXPECT_EQ(0, logic->GetScoring().GetScore());
 
-    logic->GetFlyingTexts().KillAll();
+    logic->GetField().GetFlyingTexts().KillAll();
     logic->CollectPowerup(Drop("ExpandPaddle"), nullptr); // the level's gift: the first paddle
     EXPECT_TRUE(FlyingTexts().empty());
     EXPECT_EQ(4, paddle->GetSizeIndex());
@@ -181,14 +181,14 @@ TEST_F(ScoringTest, BallEffectsTouchOnlyBallsInPlay)
 TEST_F(ScoringTest, FasterAndSlowerStepTheSpeedLevelWithinTenOnlyWithABallInPlay)
 {
     logic->CollectPowerup(Drop("Faster"), nullptr);
-    EXPECT_EQ(0, logic->m_Speed); // no ball in play
+    EXPECT_EQ(0, logic->GetScoring().m_Speed); // no ball in play
     ActiveBall(0, -200);
     for (int i = 0; i < 11; ++i)
         logic->CollectPowerup(Drop("Faster"), nullptr);
-    EXPECT_EQ(10, logic->m_Speed);
+    EXPECT_EQ(10, logic->GetScoring().m_Speed);
     for (int i = 0; i < 21; ++i)
         logic->CollectPowerup(Drop("Slower"), nullptr);
-    EXPECT_EQ(-10, logic->m_Speed);
+    EXPECT_EQ(-10, logic->GetScoring().m_Speed);
 }
 
 TEST_F(ScoringTest, ASplitTurnsEachBallInPlayIntoThreeThirtyDegreesApart)
@@ -236,11 +236,11 @@ TEST_F(ScoringTest, ShieldsRiseAndPowerUpsOfPaddlePowerMoveTheLevel)
     EXPECT_EQ(before + 1, shield->GetLevel());
 
     logic->CollectPowerup(Drop("IncreasePaddlePower"), nullptr);
-    EXPECT_EQ(1, logic->m_Bonus);
+    EXPECT_EQ(1, logic->GetScoring().m_Bonus);
     EXPECT_EQ("Paddle Power Up!", logic->m_Marquee->GetMessage());
     logic->CollectPowerup(Drop("DecreasePaddlePower"), nullptr);
     logic->CollectPowerup(Drop("DecreasePaddlePower"), nullptr);
-    EXPECT_EQ(0, logic->m_Bonus);
+    EXPECT_EQ(0, logic->GetScoring().m_Bonus);
     EXPECT_EQ(1, sounds.Count("caughtPowerDown.ogg"));
 }
 
@@ -344,7 +344,7 @@ TEST_F(ScoringTest, EveryKindSoundsAndNamesItselfAsTheGameRulesSay)
     for (const ExpectedCatch& want : ExpectedCatches()) {
         for (Paddle* catcher : {paddle, static_cast<Paddle*>(nullptr)}) {
             const std::string kind = want.kind + std::string(catcher ? " caught" : " granted");
-            logic->GetFlyingTexts().KillAll();
+            logic->GetField().GetFlyingTexts().KillAll();
             sounds.Clear();
             logic->CollectPowerup(Drop(want.kind), catcher);
             const Texts heard = sounds.Names();
@@ -386,7 +386,7 @@ TEST_F(ScoringTest, ADeadPowerupIsIgnored)
     sounds.Clear();
     logic->CollectPowerup(coin, nullptr);
     EXPECT_TRUE(sounds.Names().empty());
-    EXPECT_EQ(0, logic->m_LootCaught);
+    EXPECT_EQ(0, logic->GetScoring().m_LootCaught);
 }
 
 // ---- Paddle power and tempo ---------------------------------------------------------------------
@@ -400,7 +400,7 @@ TEST_F(ScoringTest, TempoFollowsPaddlePowerAndBallSpeed)
     };
     for (const Row& row : {Row{0, 0, 1.0f}, Row{1, 0, 1.02f}, Row{3, -2, 1.02f}, Row{16, 10, 1.52f},
                            Row{0, -10, 0.8f}})
-        EXPECT_NEAR(row.tempo, ArcadeGameLogic::TempoFor(row.power, row.speed), 1e-6)
+        EXPECT_NEAR(row.tempo, GameScoring::TempoFor(row.power, row.speed), 1e-6)
             << row.power << " " << row.speed;
 }
 
@@ -413,7 +413,7 @@ TEST_F(ScoringTest, TenPaddleHitsRaiseThePowerAndTheSixteenthRaiseMaximisesItSil
     sounds.Clear();
     for (int i = 0; i < 10; ++i)
         logic->CountPaddleHit();
-    EXPECT_EQ(1, logic->m_Bonus);
+    EXPECT_EQ(1, logic->GetScoring().m_Bonus);
     EXPECT_EQ("10 hits! Paddle Power Up!", logic->m_Marquee->GetMessage());
     EXPECT_EQ(1, sounds.Count("COMBO.ogg"));
     EXPECT_EQ(0, logic->m_HitMeter->GetCount());
@@ -424,21 +424,21 @@ TEST_F(ScoringTest, TenPaddleHitsRaiseThePowerAndTheSixteenthRaiseMaximisesItSil
     EXPECT_EQ("20 hits! Paddle Power Up!", logic->m_Marquee->GetMessage());
 
     for (int i = 0; i < 13; ++i)
-        logic->PaddlePowerUp(false);
-    EXPECT_EQ(15, logic->m_Bonus);
+        logic->GetScoring().PaddlePowerUp(false);
+    EXPECT_EQ(15, logic->GetScoring().m_Bonus);
     const int combos = sounds.Count("COMBO.ogg");
-    logic->PaddlePowerUp(false);
-    EXPECT_EQ(ArcadeGameLogic::kMaxPaddlePower, logic->m_Bonus);
+    logic->GetScoring().PaddlePowerUp(false);
+    EXPECT_EQ(GameScoring::kMaxPaddlePower, logic->GetScoring().m_Bonus);
     EXPECT_EQ("Paddle Power Maximized!", logic->m_Marquee->GetMessage());
     EXPECT_EQ(combos, sounds.Count("COMBO.ogg"));
     EXPECT_EQ(HitMeter::kIcons, logic->m_HitMeter->GetCount());
 
     // At the top, hits no longer count; a power-down releases the full meter's hold.
-    const int hits = logic->m_PaddleHits;
+    const int hits = logic->GetScoring().m_PaddleHits;
     logic->CountPaddleHit();
-    EXPECT_EQ(hits, logic->m_PaddleHits);
-    logic->PaddlePowerDown();
-    EXPECT_EQ(15, logic->m_Bonus);
+    EXPECT_EQ(hits, logic->GetScoring().m_PaddleHits);
+    logic->GetScoring().PaddlePowerDown();
+    EXPECT_EQ(15, logic->GetScoring().m_Bonus);
     EXPECT_FALSE(logic->m_HitMeter->IsHoldingWhenFull());
     EXPECT_EQ("Paddle Power Down!", logic->m_Marquee->GetMessage());
 }
@@ -452,15 +452,15 @@ TEST_F(ScoringTest, TheClockReadsMinutesAndSecondsAndCountsDownOnlyWhileALimitRu
         logic->ShowTime(seconds);
         EXPECT_EQ(text, logic->m_TimeLabel->GetText()) << seconds;
     }
-    logic->m_TimeLeft = 0;
+    logic->GetScoring().m_TimeLeft = 0;
     logic->ShowTime(42);
-    logic->AdvanceClock(1);
+    logic->GetScoring().AdvanceClock(1);
     EXPECT_EQ("00:42", logic->m_TimeLabel->GetText()); // no limit: only counted
-    EXPECT_EQ(1, logic->m_ElapsedTime);
-    logic->m_TimeLeft = 10;
-    logic->AdvanceClock(1);
+    EXPECT_EQ(1, logic->GetScoring().m_ElapsedTime);
+    logic->GetScoring().m_TimeLeft = 10;
+    logic->GetScoring().AdvanceClock(1);
     EXPECT_EQ("00:09", logic->m_TimeLabel->GetText());
-    EXPECT_EQ(2, logic->m_ElapsedTime);
+    EXPECT_EQ(2, logic->GetScoring().m_ElapsedTime);
 
     logic->ShowBallsLeft(4);
     EXPECT_EQ("4", logic->m_BallsLabel->GetText());
@@ -525,10 +525,10 @@ TEST_F(ScoringGameTest, PaddlePowerSwitchesTheMusicPartAndTempo)
     EXPECT_EQ("Play2", music->GetLastPartName());
     EXPECT_NEAR(1.02f, music->GetMasterTempo(), 1e-6);
     for (int i = 0; i < 9; ++i)
-        gLogic->PaddlePowerUp(false);
+        gLogic->GetScoring().PaddlePowerUp(false);
     EXPECT_EQ("Play10", music->GetLastPartName());
-    gLogic->PaddlePowerDown();
-    gLogic->PaddlePowerDown();
+    gLogic->GetScoring().PaddlePowerDown();
+    gLogic->GetScoring().PaddlePowerDown();
     EXPECT_EQ("Play9", music->GetLastPartName());
     EXPECT_NEAR(1.16f, music->GetMasterTempo(), 1e-6);
 }

@@ -252,7 +252,7 @@ TEST_F(ServeTest, APressAtAnyMomentBeforeTheBallIsHeldServesItOnceItIsThere)
             // Served once: the one ball flies.
             EXPECT_EQ(nullptr, HeldBall());
             ASSERT_NE(nullptr, gLogic);
-            EXPECT_EQ(1u, gLogic->GetBalls().GetMembers().size());
+            EXPECT_EQ(1u, gLogic->GetField().GetBalls().GetMembers().size());
             EXPECT_FALSE(PromptShown());
             EXPECT_EQ("", earlyPrompt);
         }

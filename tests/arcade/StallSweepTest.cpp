@@ -77,7 +77,7 @@ protected:
     // Whether a ball touched a paddle in the pass just played, or a paddle holds one.
     bool PaddleTouched()
     {
-        for (Actor* actor : logic->GetBalls().GetMembers())
+        for (Actor* actor : logic->GetField().GetBalls().GetMembers())
             if (const Ball* ball = dynamic_cast<const Ball*>(actor);
                 ball && !ball->IsDead() && (ball->GetPaddle() || ball->m_TicksSincePaddleHit <= 1))
                 return true;
@@ -115,7 +115,7 @@ protected:
     std::string Balls()
     {
         std::string text;
-        for (Actor* actor : logic->GetBalls().GetMembers())
+        for (Actor* actor : logic->GetField().GetBalls().GetMembers())
             if (Ball* b = dynamic_cast<Ball*>(actor); b && b->GetPhysicsBody() && b->GetGeom()) {
                 const Point<double> c = b->GetGeom()->GetCenter();
                 const Vector2D v = b->GetPhysicsBody()->GetLinearVel();
@@ -189,7 +189,7 @@ protected:
     Ball* Serve()
     {
         for (int n = 0; n < 600; ++n) {
-            for (Actor* actor : logic->GetBalls().GetMembers())
+            for (Actor* actor : logic->GetField().GetBalls().GetMembers())
                 if (Ball* ball = dynamic_cast<Ball*>(actor);
                     ball && !ball->IsDead() && !ball->GetPaddle() && ball->GetPhysicsBody())
                     return ball;
@@ -211,13 +211,13 @@ TEST_F(StallRuleGame, ABallRestingOnThePaddleIsNoPassOfPlayForTheStallRule)
     ball->AttachToPaddle(logic->GetPaddles().front(), false);
     ball->PlaceOnPaddle();
     passes.Step();
-    const int still = logic->GetStallRule().GetStillPasses();
+    const int still = logic->GetGoals().GetStallRule().GetStillPasses();
     for (int n = 0; n < StallRule::kStillPasses + 100; ++n) {
         passes.Step();
         ASSERT_EQ(logic->GetPaddles().front(), ball->GetPaddle()) << "pass " << n;
     }
     ASSERT_EQ("Playing", State());
-    EXPECT_EQ(still, logic->GetStallRule().GetStillPasses());
+    EXPECT_EQ(still, logic->GetGoals().GetStallRule().GetStillPasses());
     EXPECT_EQ(0.0, ball->GetAstray());
 }
 
@@ -234,7 +234,7 @@ TEST_F(StallRuleGame, ABrickGivingWayLetsTheStallRulesAstrayBallsGo)
     }
     ASSERT_GT(ball->GetAstray(), 0.0);
     Brick* brick = nullptr;
-    for (Actor* actor : logic->GetBricks().GetMembers())
+    for (Actor* actor : logic->GetField().GetBricks().GetMembers())
         if (Brick* b = dynamic_cast<Brick*>(actor); b && !b->IsDead() && b->IsNecessary())
             brick = b;
     ASSERT_NE(nullptr, brick);
@@ -298,7 +298,7 @@ TEST_P(StallSweepLevels, APullTowardsALevelsMetalLetsGo)
         std::vector<Brick*> breakable;
         Brick* kept = nullptr;
         bool metal = false;
-        for (Actor* actor : logic->GetBricks().GetMembers())
+        for (Actor* actor : logic->GetField().GetBricks().GetMembers())
             if (Brick* brick = dynamic_cast<Brick*>(actor); brick && !brick->IsDead()) {
                 if (!brick->CanBreak()) {
                     metal = true;

@@ -93,11 +93,11 @@ protected:
     // The play's counters, then the level is won and its letter opens.
     void Win(int score, int elapsed, int lootCaught, int ballsUsed, int secret = 0)
     {
-        logic->m_Score = score;
-        logic->m_ElapsedTime = elapsed;
-        logic->m_LootCaught = lootCaught;
-        logic->m_BallsUsed = ballsUsed;
-        logic->m_SecretFound = secret;
+        logic->GetScoring().m_Score = score;
+        logic->GetScoring().m_ElapsedTime = elapsed;
+        logic->GetScoring().m_LootCaught = lootCaught;
+        logic->GetScoring().m_BallsUsed = ballsUsed;
+        logic->GetScoring().m_SecretFound = secret;
         logic->SetState("LevelCompleted");
         PassUntil(
             [&] { return State() == "ShowEndLevelDialog" || State() == "ShowArtifactDialog"; },
@@ -266,24 +266,25 @@ TEST_F(TallyTest, TheBonusesCountTheTargetsAndTheScoreBonusCountsTheFourBeforeIt
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        logic->m_Score = row.score;
-        logic->m_ElapsedTime = row.elapsed;
-        logic->m_LootCaught = row.caught;
-        logic->m_SecretFound = row.secret;
-        logic->m_BallsUsed = row.balls;
-        logic->ComputeLevelBonuses();
-        EXPECT_EQ(row.time * 1000, logic->m_FastTimeBonus);
-        EXPECT_EQ(row.time, logic->m_FastTimeEarned);
-        EXPECT_EQ(row.loot * 1000, logic->m_AllLootBonus);
-        EXPECT_EQ(row.secretBonus * 1000, logic->m_SecretBonus);
-        EXPECT_EQ(row.ball * 1000, logic->m_OneBallBonus);
-        EXPECT_EQ(row.big * 1000, logic->m_BigScoreBonus);
-        EXPECT_EQ(row.big, logic->m_BigScoreEarned);
+        logic->GetScoring().m_Score = row.score;
+        logic->GetScoring().m_ElapsedTime = row.elapsed;
+        logic->GetScoring().m_LootCaught = row.caught;
+        logic->GetScoring().m_SecretFound = row.secret;
+        logic->GetScoring().m_BallsUsed = row.balls;
+        logic->GetScoring().ComputeLevelBonuses();
+        EXPECT_EQ(row.time * 1000, logic->GetScoring().m_FastTimeBonus);
+        EXPECT_EQ(row.time, logic->GetScoring().m_FastTimeEarned);
+        EXPECT_EQ(row.loot * 1000, logic->GetScoring().m_AllLootBonus);
+        EXPECT_EQ(row.secretBonus * 1000, logic->GetScoring().m_SecretBonus);
+        EXPECT_EQ(row.ball * 1000, logic->GetScoring().m_OneBallBonus);
+        EXPECT_EQ(row.big * 1000, logic->GetScoring().m_BigScoreBonus);
+        EXPECT_EQ(row.big, logic->GetScoring().m_BigScoreEarned);
         const int stars = row.time + row.loot + row.secretBonus + row.ball + row.big;
-        EXPECT_EQ(stars, logic->m_StarCount);
-        EXPECT_EQ(row.score + 1000 * stars, logic->m_TotalScore);
-        EXPECT_EQ(row.caught * 100 / A, logic->m_LootPercent);
-        EXPECT_EQ(row.score, logic->m_Score); // the tally adds the bonuses to the score
+        EXPECT_EQ(stars, logic->GetScoring().m_StarCount);
+        EXPECT_EQ(row.score + 1000 * stars, logic->GetScoring().m_TotalScore);
+        EXPECT_EQ(row.caught * 100 / A, logic->GetScoring().m_LootPercent);
+        EXPECT_EQ(row.score,
+                  logic->GetScoring().m_Score); // the tally adds the bonuses to the score
     }
 }
 
@@ -296,20 +297,20 @@ TEST_F(TallyTest, ALevelWithoutLootEarnsItsLootBonusOnlyWithATargetOfZero)
     Reach(1, 1, 1, 1);
     Play("TallyBare");
     ASSERT_EQ(0, GetLevel()->GetLootAmount());
-    logic->m_LootCaught = 3; // nothing to catch, whatever the count says
-    logic->ComputeLevelBonuses();
-    EXPECT_EQ(0, logic->m_LootPercent);
-    EXPECT_EQ(0, logic->m_AllLootEarned);
+    logic->GetScoring().m_LootCaught = 3; // nothing to catch, whatever the count says
+    logic->GetScoring().ComputeLevelBonuses();
+    EXPECT_EQ(0, logic->GetScoring().m_LootPercent);
+    EXPECT_EQ(0, logic->GetScoring().m_AllLootEarned);
 
     // The skill's adjustment brings the target down to 0.
     const int target = GetLevel()->GetLootCaughtTarget();
     RunLua("SavedAdjustment = defaultLootCaughtTargetAdjustment "
            "defaultLootCaughtTargetAdjustment = (SavedAdjustment or 0) - " +
            std::to_string(target));
-    logic->ComputeLevelBonuses();
+    logic->GetScoring().ComputeLevelBonuses();
     EXPECT_EQ(0, GetLevel()->GetLootCaughtTarget());
-    EXPECT_EQ(1, logic->m_AllLootEarned);
-    EXPECT_EQ(1000, logic->m_AllLootBonus);
+    EXPECT_EQ(1, logic->GetScoring().m_AllLootEarned);
+    EXPECT_EQ(1000, logic->GetScoring().m_AllLootBonus);
     RunLua("defaultLootCaughtTargetAdjustment = SavedAdjustment SavedAdjustment = nil");
 }
 
@@ -322,16 +323,16 @@ TEST_F(TallyTest, TheRecordKeepsTheBestOfEveryPlayAndCountsEarlierStars)
     const int A = GetLevel()->GetLootAmount();
 
     // A first play: the record is made from the scripts' defaults and filled.
-    logic->m_Score = S;
-    logic->m_ElapsedTime = T - 20;
-    logic->m_TimeLeft = 20;
-    logic->m_LootCaught = A;
-    logic->m_BallsUsed = 1;
-    logic->m_SecretFound = 0;
+    logic->GetScoring().m_Score = S;
+    logic->GetScoring().m_ElapsedTime = T - 20;
+    logic->GetScoring().m_TimeLeft = 20;
+    logic->GetScoring().m_LootCaught = A;
+    logic->GetScoring().m_BallsUsed = 1;
+    logic->GetScoring().m_SecretFound = 0;
     logic->SetBallsLeft(4);
-    logic->ComputeLevelBonuses();
-    EXPECT_TRUE(logic->m_RecordChanged);
-    logic->SaveLevelRecord();
+    logic->GetScoring().ComputeLevelBonuses();
+    EXPECT_TRUE(logic->GetScoring().m_RecordChanged);
+    logic->GetScoring().SaveLevelRecord();
     LuaPlus::LuaObject record = Record("Welcome");
     ASSERT_TRUE(record.IsTable());
     EXPECT_EQ(0, record["award"].GetInteger()); // a default of CreateLevelRecordTable
@@ -347,23 +348,24 @@ TEST_F(TallyTest, TheRecordKeepsTheBestOfEveryPlayAndCountsEarlierStars)
     EXPECT_EQ(0, record["secret"].GetInteger());
     EXPECT_EQ(4, record["ballsLeft"].GetInteger());
     EXPECT_EQ(4, ModeInt("ballsLeft"));
-    EXPECT_EQ(4, logic->m_BestStarCount);
-    EXPECT_TRUE(logic->m_NewBest.score && logic->m_NewBest.fastTime && !logic->m_NewBest.secret);
+    EXPECT_EQ(4, logic->GetScoring().m_BestStarCount);
+    EXPECT_TRUE(logic->GetScoring().m_NewBest.score && logic->GetScoring().m_NewBest.fastTime &&
+                !logic->GetScoring().m_NewBest.secret);
 
     // A worse play ten seconds over the time: no time star now, but the earlier one
     // counts; the stored score and artefact stay, the reserve and best-of values follow.
-    logic->m_Score = 100;
-    logic->m_ElapsedTime = T + 10;
-    logic->m_LootCaught = 0;
-    logic->m_BallsUsed = 3;
-    logic->m_SecretFound = 1;
+    logic->GetScoring().m_Score = 100;
+    logic->GetScoring().m_ElapsedTime = T + 10;
+    logic->GetScoring().m_LootCaught = 0;
+    logic->GetScoring().m_BallsUsed = 3;
+    logic->GetScoring().m_SecretFound = 1;
     logic->SetBallsLeft(2);
-    logic->ComputeLevelBonuses();
-    EXPECT_EQ(0, logic->m_FastTimeEarned);
-    EXPECT_EQ(S + 4000, logic->m_PrevRecord.score);
-    EXPECT_EQ(1, logic->m_PrevRecord.fastTime);
-    EXPECT_FALSE(logic->m_RecordChanged);
-    logic->SaveLevelRecord();
+    logic->GetScoring().ComputeLevelBonuses();
+    EXPECT_EQ(0, logic->GetScoring().m_FastTimeEarned);
+    EXPECT_EQ(S + 4000, logic->GetScoring().m_PrevRecord.score);
+    EXPECT_EQ(1, logic->GetScoring().m_PrevRecord.fastTime);
+    EXPECT_FALSE(logic->GetScoring().m_RecordChanged);
+    logic->GetScoring().SaveLevelRecord();
     record = Record("Welcome");
     EXPECT_EQ(S + 4000, record["score"].GetInteger());
     EXPECT_EQ(1, record["fastTime"].GetInteger());
@@ -374,17 +376,17 @@ TEST_F(TallyTest, TheRecordKeepsTheBestOfEveryPlayAndCountsEarlierStars)
     EXPECT_EQ(T - 20, record["best_TimeTook"].GetInteger());
     EXPECT_EQ(1, record["best_BallsUsed"].GetInteger());
     EXPECT_EQ(100, record["best_LootPercent"].GetInteger());
-    EXPECT_EQ(5, logic->m_BestStarCount); // four earlier ones and the secret now
-    EXPECT_EQ(1, logic->m_StarCount);
-    EXPECT_TRUE(logic->m_RecordChanged); // the secret is new
-    EXPECT_TRUE(logic->m_NewBest.secret);
-    EXPECT_FALSE(logic->m_NewBest.score);
+    EXPECT_EQ(5, logic->GetScoring().m_BestStarCount); // four earlier ones and the secret now
+    EXPECT_EQ(1, logic->GetScoring().m_StarCount);
+    EXPECT_TRUE(logic->GetScoring().m_RecordChanged); // the secret is new
+    EXPECT_TRUE(logic->GetScoring().m_NewBest.secret);
+    EXPECT_FALSE(logic->GetScoring().m_NewBest.score);
 
     // Faster and with fewer balls than any play before: the best-of values follow.
-    logic->m_ElapsedTime = 5;
-    logic->m_BallsUsed = 1;
-    logic->ComputeLevelBonuses();
-    logic->SaveLevelRecord();
+    logic->GetScoring().m_ElapsedTime = 5;
+    logic->GetScoring().m_BallsUsed = 1;
+    logic->GetScoring().ComputeLevelBonuses();
+    logic->GetScoring().SaveLevelRecord();
     record = Record("Welcome");
     EXPECT_EQ(5, record["best_TimeTook"].GetInteger());
     EXPECT_EQ(T - 20, record["timeTook"].GetInteger()); // the time bonus was had before
@@ -416,8 +418,8 @@ TEST_F(TallyTest, TheVerdictReadsTheTotalBeforeTheScoreBonus)
         Win(S + over, 100000, 0, 99);
         RunTally();
         EXPECT_EQ(verdict, Text("scoreLabelMessage")) << over;
-        EXPECT_EQ(over >= 0, logic->m_BigScoreEarned != 0) << over;
-        EXPECT_EQ(S + over + (over >= 0 ? 1000 : 0), logic->GetScore()) << over;
+        EXPECT_EQ(over >= 0, logic->GetScoring().m_BigScoreEarned != 0) << over;
+        EXPECT_EQ(S + over + (over >= 0 ? 1000 : 0), logic->GetScoring().GetScore()) << over;
         app->SwitchTo("Elsewhere");
     }
 }
@@ -465,8 +467,8 @@ TEST_F(TallyTest, WinningWelcomeShowsTheTargetsThenTalliesEveryHalfSecondOverThe
     EXPECT_LE(steps.front().pass, 33); // a silent signal first
 
     const int total = S - 1000 + 4000;
-    EXPECT_EQ(total, logic->m_TotalScore);
-    EXPECT_EQ(total, logic->GetScore());
+    EXPECT_EQ(total, logic->GetScoring().m_TotalScore);
+    EXPECT_EQ(total, logic->GetScoring().GetScore());
     EXPECT_EQ("You Used 1", Text("ballLabelMessage"));
     EXPECT_EQ("You Took 01:40", Text("timeLabelMessage"));
     EXPECT_EQ("You Caught 100%", Text("lootLabelMessage"));
@@ -491,7 +493,7 @@ TEST_F(TallyTest, WinningWelcomeFilesTheRecordUnlocksTheNextLevelAndNextGoesTher
     Play();
     logic->SetBallsLeft(3);
     Win(2500, 100, 0, 2);
-    const int total = logic->m_TotalScore;
+    const int total = logic->GetScoring().m_TotalScore;
     LuaPlus::LuaObject record = Record("Welcome");
     ASSERT_TRUE(record.IsTable());
     EXPECT_EQ(total, record["score"].GetInteger());
@@ -531,7 +533,7 @@ TEST_F(TallyTest, ReplayPlaysTheCompletedLevelAgainAndALowerTotalKeepsTheRecords
     Reach(1, 3, 1, 1);
     Play();
     Win(2500, 100, 0, 1);
-    const int first = logic->m_TotalScore;
+    const int first = logic->GetScoring().m_TotalScore;
     EXPECT_EQ(2, ModeInt("LevelSelected")); // the selection moved on
     EXPECT_EQ(3, ModeInt("LevelUnlocked")); // an earlier level unlocks nothing
 
@@ -572,15 +574,15 @@ TEST_F(TallyTest, ClosingTheLetterEarlyStopsTheTallyAndKeepsThePointsAdded)
     Play();
     Win(2000, 100, 0, 1);
     // Up to the one-ball bonus, the first to be added.
-    PassUntil([&] { return logic->GetScore() > 2000; }, 100);
-    ASSERT_EQ(3000, logic->GetScore());
+    PassUntil([&] { return logic->GetScoring().GetScore() > 2000; }, 100);
+    ASSERT_EQ(3000, logic->GetScoring().GetScore());
     EXPECT_EQ(2, ModeInt("LevelSelected"));
 
     Click("QuitButton"); // no map in this program: the game stays on its screen
     EXPECT_FALSE(app->IsGamePaused());
     sounds.Clear();
     app->Pass(200);
-    EXPECT_EQ(3000, logic->GetScore());
+    EXPECT_EQ(3000, logic->GetScoring().GetScore());
     EXPECT_EQ(0u, sounds.Plays().size());
     EXPECT_EQ(1, ModeInt("LevelSelected")); // quitting keeps the completed level selected
     EXPECT_EQ(nullptr, Letter());

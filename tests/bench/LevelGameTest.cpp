@@ -43,11 +43,11 @@ TEST(LevelGame, TheBenchmarksLevelsComeIntoPlayWithTenBallsAndStayThere)
         benchgame::LevelGame game(level);
         game.Load();
         ASSERT_EQ("", game.Serve(kBalls, nullptr));
-        EXPECT_EQ(kBalls, game.GetLogic()->CountBallsInPlay());
+        EXPECT_EQ(kBalls, game.GetLogic()->GetField().CountBallsInPlay());
         // Play goes on: the passes a benchmark times begin here.
         for (int pass = 0; pass < 20; ++pass)
             game.Pass(nullptr);
-        EXPECT_EQ("", game.PlayMistake(game.GetLogic()->CountBallsInPlay()));
+        EXPECT_EQ("", game.PlayMistake(game.GetLogic()->GetField().CountBallsInPlay()));
     }
 }
 
@@ -63,7 +63,7 @@ TEST(LevelGame, TheCheckOfPlaySeesALostBallAShatteredPaddleAndAnotherState)
     ArcadeGameLogic* logic = game.GetLogic();
 
     EXPECT_EQ("10 balls are in play, not 11", game.PlayMistake(kBalls + 1));
-    Ball* ball = dynamic_cast<Ball*>(logic->GetBalls().GetMembers().back());
+    Ball* ball = dynamic_cast<Ball*>(logic->GetField().GetBalls().GetMembers().back());
     ASSERT_NE(nullptr, ball);
     ball->Kill();
     EXPECT_EQ("9 balls are in play, not 10", game.PlayMistake(kBalls));
@@ -75,9 +75,9 @@ TEST(LevelGame, TheCheckOfPlaySeesALostBallAShatteredPaddleAndAnotherState)
     paddles.front()->Shatter();
     EXPECT_EQ(std::to_string(paddles.size() - 1) + " of the serve's " + count +
                   " paddles are whole",
-              game.PlayMistake(logic->CountBallsInPlay()));
+              game.PlayMistake(logic->GetField().CountBallsInPlay()));
 
     logic->SetState("PausedPlaying");
     EXPECT_EQ("the game is in the state \"PausedPlaying\", not \"Playing\"",
-              game.PlayMistake(logic->CountBallsInPlay()));
+              game.PlayMistake(logic->GetField().CountBallsInPlay()));
 }

@@ -54,7 +54,7 @@ void AutoPlayer::PlayOnePass(ArcadeGameLogic* logic, bool movePaddle)
     const std::string state = logic->GetCurrentState() ? logic->GetStateName() : "";
     std::vector<Ball*> balls;
     bool held = false;
-    for (Actor* actor : logic->GetBalls().GetMembers())
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers())
         if (Ball* ball = dynamic_cast<Ball*>(actor)) {
             balls.push_back(ball);
             held = held || ball->GetPaddle() != nullptr;

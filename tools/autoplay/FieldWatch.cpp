@@ -63,7 +63,7 @@ bool FieldWatch::Check(ArcadeGameLogic* logic, int pass)
 bool FieldWatch::CheckPutBacks(ArcadeGameLogic* logic, int pass)
 {
     PutBackLog& log = PutBackLog::Installed();
-    for (Actor* actor : logic->GetBalls().GetMembers()) {
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers()) {
         Ball* ball = dynamic_cast<Ball*>(actor);
         PutBack worst;
         int pressed = 0;
@@ -102,7 +102,7 @@ std::string FieldWatch::Where(int pass) const
 bool FieldWatch::CheckBalls(ArcadeGameLogic* logic, int pass)
 {
     const FieldBounds field = FieldBounds::Current();
-    for (Actor* actor : logic->GetBalls().GetMembers()) {
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers()) {
         const Ball* ball = dynamic_cast<const Ball*>(actor);
         const PhysicsGeom* geom = ball ? ball->GetGeom() : nullptr;
         if (!geom || !geom->IsEnabled() || ball->IsDead())
@@ -140,7 +140,7 @@ void FieldWatch::WatchSteps(ArcadeGameLogic* logic)
     m_Least.requiredLeft = std::min(m_Least.requiredLeft, now.requiredLeft);
     if (step)
         m_WithoutStep = 0;
-    for (Actor* actor : logic->GetBalls().GetMembers())
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers())
         if (const Ball* ball = dynamic_cast<const Ball*>(actor);
             ball && !ball->IsDead() && ball->GetPaddle())
             return;
@@ -182,7 +182,7 @@ bool FieldWatch::Stalled(ArcadeGameLogic* logic, int pass, const std::string& wh
 {
     m_Fault = STALL;
     m_Text = Where(pass) + ": stall: " + why;
-    for (Actor* actor : logic->GetBalls().GetMembers())
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers())
         if (const Ball* ball = dynamic_cast<const Ball*>(actor); ball && ball->GetGeom()) {
             const Point<double> c = ball->GetGeom()->GetCenter();
             const Vector2D v = VelocityOf(ball);

@@ -50,14 +50,14 @@ std::vector<Box> Obstacles(ArcadeGameLogic* logic, double radius)
 {
     constexpr int kAllEdges =
         BRICK_EDGE_TOP | BRICK_EDGE_RIGHT | BRICK_EDGE_BOTTOM | BRICK_EDGE_LEFT;
-    const bool anyRequired = logic->CountRequiredBricks() > 0;
+    const bool anyRequired = logic->GetField().CountRequiredBricks() > 0;
     std::vector<Box> boxes;
     auto add = [&](const Actor* actor, int breaks) {
         boxes.push_back({actor->GetX() - radius, actor->GetY() - radius,
                          actor->GetX() + actor->GetWidth() + radius,
                          actor->GetY() + actor->GetHeight() + radius, breaks});
     };
-    for (Actor* actor : logic->GetBricks().GetMembers()) {
+    for (Actor* actor : logic->GetField().GetBricks().GetMembers()) {
         const Brick* brick = dynamic_cast<const Brick*>(actor);
         if (!brick || brick->IsDead())
             continue;
@@ -65,7 +65,7 @@ std::vector<Box> Obstacles(ArcadeGameLogic* logic, double radius)
         const int breaks = brick->GetWeakEdges() | (brick->GetStrength() >= 0 ? kAllEdges : 0);
         add(brick, wanted ? breaks : 0);
     }
-    for (Actor* actor : logic->GetDropTargets().GetMembers())
+    for (Actor* actor : logic->GetField().GetDropTargets().GetMembers())
         if (!actor->IsDead())
             add(actor, kAllEdges);
     return boxes;

@@ -537,10 +537,10 @@ bool CameToServe(ArcadeGameLogic* logic)
 {
     if (logic->GetCurrentState() && logic->GetStateName() == "Playing")
         return true;
-    for (Actor* actor : logic->GetBalls().GetMembers())
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers())
         if (dynamic_cast<Ball*>(actor))
             return true;
-    return !logic->GetBallSpawnAnimations().GetMembers().empty();
+    return !logic->GetField().GetBallSpawnAnimations().GetMembers().empty();
 }
 
 // The words the game's meter ends a level's build with when it ran out ("level "X" needs
@@ -553,10 +553,10 @@ std::string SpentWords()
 // Whether a ball stands on the field or is on its way there (a serve's appearing ball).
 bool HasBall(ArcadeGameLogic* logic)
 {
-    for (Actor* actor : logic->GetBalls().GetMembers())
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers())
         if (dynamic_cast<Ball*>(actor) && !actor->IsDead())
             return true;
-    for (Actor* actor : logic->GetBallSpawnAnimations().GetMembers())
+    for (Actor* actor : logic->GetField().GetBallSpawnAnimations().GetMembers())
         if (!actor->IsDead())
             return true;
     return false;

@@ -168,7 +168,7 @@ std::string LastResortUsed(const Game& game)
 // held ball that reaches into a wall by more than its placing rounds; "" when none does.
 std::string HeldBallPastWall(ArcadeGameLogic* logic)
 {
-    for (Actor* actor : logic->GetBalls().GetMembers()) {
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers()) {
         const Ball* ball = dynamic_cast<const Ball*>(actor);
         if (!ball || ball->IsDead() || !ball->GetPaddle() || !ball->GetGeom())
             continue;
@@ -268,7 +268,7 @@ public:
             m_Player.PlayOnePass(logic, true);
             m_Passes.Step();
             game.mostRuleStill =
-                std::max(game.mostRuleStill, logic->GetStallRule().GetStillPasses());
+                std::max(game.mostRuleStill, logic->GetGoals().GetStallRule().GetStillPasses());
             if (const std::string held = HeldBallPastWall(logic); !held.empty()) {
                 game.outcome = ESCAPED;
                 game.fault = level + " seed " + std::to_string(seed) + " pass " +
@@ -283,8 +283,8 @@ public:
         }
         game.putBacks = watch.GetPutBacks();
         game.freePutBacks = watch.GetPutBacks() - watch.GetPressedPutBacks();
-        game.bricksGone = logic->GetStallRule().GetBricksGone();
-        game.takings = logic->GetStallRule().GetTakings();
+        game.bricksGone = logic->GetGoals().GetStallRule().GetBricksGone();
+        game.takings = logic->GetGoals().GetStallRule().GetTakings();
         game.playPasses = watch.GetPlayPasses();
         game.longestWithoutStep = watch.GetLongestWithoutStep();
         game.bound = watch.HasStart() ? StallRule::Bound(watch.GetStart()) : 0;

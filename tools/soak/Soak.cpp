@@ -255,10 +255,10 @@ private:
         if (m_LevelPass < kLevelPassLimit)
             return "stopped after " + std::to_string(m_LevelPass);
         ++m_Unfinished;
-        const std::string line = name + " not ended after " + std::to_string(m_LevelPass) +
-                                 " passes (state " + State() + ", " +
-                                 std::to_string(gLogic ? gLogic->CountRequiredBricks() : 0) +
-                                 " required bricks left)";
+        const std::string line =
+            name + " not ended after " + std::to_string(m_LevelPass) + " passes (state " + State() +
+            ", " + std::to_string(gLogic ? gLogic->GetField().CountRequiredBricks() : 0) +
+            " required bricks left)";
         std::fprintf(gReport, "soak: %s\n", line.c_str());
         return "not ended after " + std::to_string(m_LevelPass);
     }

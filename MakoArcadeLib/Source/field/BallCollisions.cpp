@@ -109,7 +109,7 @@ void Ball::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, doubl
     if ((kinds & (kBrick | kDropTarget | kGoober)) && m_StrokeOpen) {
         m_StrokeOpen = false;
         if (logic)
-            logic->GetStallRule().NotePlay();
+            logic->GetGoals().GetStallRule().NotePlay();
     }
     if (solid)
         DetectLoop(other, nx, ny);

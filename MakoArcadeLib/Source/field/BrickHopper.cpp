@@ -125,7 +125,7 @@ void Brick::LetGoHeldBalls(ArcadeGameLogic* logic)
             timers->KillTimer(m_ReleaseTimer);
     m_ReleaseTimer = 0;
     if (logic)
-        logic->m_BallLocked = false;
+        logic->GetGoals().m_BallLocked = false;
     m_HopperLetGo = true;
     while (CountTrappedBalls().second > 0)
         Launch(logic, m_ReleaseSpeed, true);

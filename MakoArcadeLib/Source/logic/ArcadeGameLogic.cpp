@@ -9,7 +9,6 @@
 #include "core/TimerManager.h"
 #include "core/Utility.h"
 #include "display/ImageEffects.h"
-#include "field/ArcadeStructure.h"
 #include "field/Paddle.h"
 #include "field/Powerup.h"
 #include "logic/Level.h"
@@ -34,7 +33,6 @@
 #include "logic/states/WaitForSpawn.h"
 #include "lua/MakoLuaState.h"
 #include "lua/Variant.h"
-#include "physics/World.h"
 #include "scene/ParticleManager.h"
 #include "scene/PassBoundary.h"
 #include "scene/SceneHost.h"
@@ -107,18 +105,17 @@ void ArcadeGameLogic::RunningHold::Take(ArcadeGameLogic* logic)
     gLogic = logic;
 }
 
-ArcadeGameLogic::ArcadeGameLogic()
+ArcadeGameLogic::ArcadeGameLogic() : m_Field(nullptr, false), m_Goals(*this), m_Scoring(*this)
 {
     m_Running.Take(this);
 }
 
 ArcadeGameLogic::ArcadeGameLogic(Screen* screen, Actor* playLayer, const LuaObject& options)
-    : m_OptionsTable(options), m_PlayLayer(playLayer)
+    : m_OptionsTable(options), m_Field(playLayer, true), m_Goals(*this), m_Scoring(*this)
 {
     CreateStates();
-    m_World.reset(new World(World::EngineConfigReader()));
     // A limit below 1 would make every hit count a division by zero.
-    m_HitCounterLimit = std::max(1, ConfigInt("HitCounterLimit", 10));
+    m_Scoring.m_HitCounterLimit = std::max(1, ConfigInt("HitCounterLimit", 10));
     SetScreen(screen);
     CreateHud();
     // Whole now: the running controller from here on.
@@ -134,7 +131,7 @@ ArcadeGameLogic::~ArcadeGameLogic()
         for (std::uint32_t id : m_OwnedTimers)
             timers->KillTimer(id);
     m_OwnedTimers.clear();
-    m_ClockTimer = m_BallLockTimer = m_LiveBallTimer = 0;
+    m_ClockTimer = m_Goals.m_BallLockTimer = m_Goals.m_LiveBallTimer = 0;
     if (gLogic == this)
         gLogic = nullptr;
     if (m_ComboMeter)
@@ -144,21 +141,8 @@ ArcadeGameLogic::~ArcadeGameLogic()
     for (const ActorLink<Actor>& heard : m_Heard)
         if (heard)
             heard->RemoveEventReceiver(this);
-    // Lightning forks and strikes on timers of its own, through this controller and its
-    // world: it ends with them.
-    m_Sparks.KillAll();
-    // Nothing of a brick outlives its game: its timers and pending hopper launches end here
-    // (Brick::Kill), not in the next game, on a brick whose world is gone; nor do the timers
-    // and waiting firings of any factory of the field, each of which names this controller.
-    m_Bricks.KillAll();
-    for (ActorGroup* group : {&m_Goobers, &m_Powerups, &m_DropTargets, &m_ExtraActors, &m_Paddles,
-                              &m_Shields, &m_Balls})
-        for (Actor* actor : group->GetMembers())
-            if (auto* structure = dynamic_cast<ArcadeStructure*>(actor))
-                structure->EndFactories();
-    // Field actors that outlive the controller (the play layer deletes them later) keep
-    // no geometry in the world that goes now.
-    m_World.reset();
+    // The field's lightning, bricks and factories end with it, then its world.
+    m_Field.End();
 }
 
 ParticleManager* ArcadeGameLogic::GetParticleManager()
@@ -216,9 +200,9 @@ void ArcadeGameLogic::Tick()
                                   m_ParticlesBack->Tick();
                               if (m_ParticleManager)
                                   m_ParticleManager->Tick();
-                              if (m_ScoreChanged) {
-                                  ShowScore(m_Score);
-                                  m_ScoreChanged = false;
+                              if (m_Scoring.m_ScoreChanged) {
+                                  ShowScore(m_Scoring.m_Score);
+                                  m_Scoring.m_ScoreChanged = false;
                               }
                           });
     // An actor ended in the pass may have been the last that kept the level from its end.
@@ -306,14 +290,15 @@ void ArcadeGameLogic::ForgetTimer(std::uint32_t& timerId)
 
 void ArcadeGameLogic::CreateHud()
 {
-    if (!m_PlayLayer)
+    Actor* playLayer = m_Field.GetPlayLayer();
+    if (!playLayer)
         return;
     m_ParticlesBack = new ParticleManager();
     m_ParticlesBack->SetZOrder(1);
-    m_PlayLayer->AddChild(m_ParticlesBack, "ParticlesBack");
+    playLayer->AddChild(m_ParticlesBack, "ParticlesBack");
     m_ParticleManager = new ParticleManager();
     m_ParticleManager->SetZOrder(5);
-    m_PlayLayer->AddChild(m_ParticleManager, "ParticlesFront");
+    playLayer->AddChild(m_ParticleManager, "ParticlesFront");
 
     // The heads-up labels: their fonts and places are the label resources' (Fonts.lua).
     // The level's title and land share the bottom strip with the marquee and are drawn
@@ -335,17 +320,17 @@ void ArcadeGameLogic::CreateHud()
         Label* label = Label::CreateFromResource(spot.resource, " ");
         label->SetZOrder(9);
         label->ApplyStringProperty("name", spot.name);
-        m_PlayLayer->AddChild(label, spot.name);
+        playLayer->AddChild(label, spot.name);
         *spot.label = label;
     }
-    m_ScoreChanged = false;
+    m_Scoring.m_ScoreChanged = false;
     m_BallsLabel->SetWidthLimit(30);
     // The ball beside the count of balls left; without a picture when the pack lacks it
     // (named once), and the count shows alone.
     Actor* ballIcon = new Actor();
     ballIcon->SetPosition(m_BallsLabel->GetX() - 16, m_BallsLabel->GetY() + 3);
     ballIcon->SetZOrder(9);
-    m_PlayLayer->AddChild(ballIcon, "BallsIcon");
+    playLayer->AddChild(ballIcon, "BallsIcon");
     ObjectBoundary::Guard("The picture of the balls left", "the count shows without it",
                           [&] { ballIcon->SetImageFromResource("Ball.None.12.png"); });
     m_LevelLabel->SetVisible(false, true);
@@ -395,6 +380,7 @@ void ArcadeGameLogic::SetHudShown(bool shown)
 
 void ArcadeGameLogic::CreateHudStrips()
 {
+    Actor* playLayer = m_Field.GetPlayLayer();
     // Smoked glass under the heads-up rows: the loot and the balls over the top wall's
     // wood (the clock reads on the wood as it is), and the bottom line over the lava, which
     // still glows through.
@@ -405,24 +391,25 @@ void ArcadeGameLogic::CreateHudStrips()
         smoke->SetSize(strip.w, strip.h);
         smoke->SetAlpha(kHudStripAlpha);
         smoke->SetZOrder(8);
-        m_PlayLayer->AddChild(smoke, "HudStrip");
+        playLayer->AddChild(smoke, "HudStrip");
     }
 }
 
 void ArcadeGameLogic::CreateMeters()
 {
+    Actor* playLayer = m_Field.GetPlayLayer();
     m_Marquee = new Marquee();
     m_Marquee->SetZOrder(10);
-    m_PlayLayer->AddChild(m_Marquee, "Marquee");
+    playLayer->AddChild(m_Marquee, "Marquee");
 
     m_HitMeter = new HitMeter();
     m_HitMeter->SetPosition(16, 10);
     m_HitMeter->SetZOrder(10);
-    m_PlayLayer->AddChild(m_HitMeter, "HitMeter");
+    playLayer->AddChild(m_HitMeter, "HitMeter");
 
     m_ComboMeter = new ComboMeter();
     m_ComboMeter->SetVisible(false, true);
-    m_PlayLayer->AddChild(m_ComboMeter, "ComboMeter");
+    playLayer->AddChild(m_ComboMeter, "ComboMeter");
     if (LuaPlus::LuaState* state = GetGlobalLuaState()) {
         const LuaObject combos = state->GetGlobal("defaultCombos");
         if (combos.IsTable())
@@ -449,7 +436,7 @@ void ArcadeGameLogic::CreateMeters()
         tile->SetPosition(x + i * step, y);
         tile->SetZOrder(10);
         const std::string name = std::string("PowerMeter") + PowerMeter::IdxToChar(i);
-        m_PlayLayer->AddChild(tile, name);
+        playLayer->AddChild(tile, name);
         tiles[i] = tile;
     }
     m_PowerMeter.reset(new PowerMeter(tiles));
@@ -474,15 +461,6 @@ void ArcadeGameLogic::ShowTime(int seconds)
     if (!m_TimeLabel)
         return;
     m_TimeLabel->SetText(FormatMinutesSeconds(std::max(0, seconds)), true);
-}
-
-void ArcadeGameLogic::AdvanceClock(int seconds)
-{
-    if (m_TimeLeft != 0) {
-        m_TimeLeft -= seconds;
-        ShowTime(m_TimeLeft);
-    }
-    m_ElapsedTime += seconds;
 }
 
 void ArcadeGameLogic::ShowMessage(const std::string& text, int milliseconds)

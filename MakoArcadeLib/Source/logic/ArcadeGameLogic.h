@@ -5,20 +5,22 @@
 // it and deletes it when it is left. While it lives it is the running controller, gLogic,
 // through which play-field objects hand over what they make and report what happened.
 //
-// It owns the level being played, every play-field actor (each in the group of its kind;
-// the actors themselves are children of the play layer), the physics world, the particle
-// managers, the heads-up labels and every timer it or its states start: all of them end
-// with the controller. The game runs as a machine of nineteen named states
-// (logic/states/); states change only by name through SetState, and an enter may change
-// the state again at once.
+// It owns the level being played, the play field (GetField: every play-field actor in the
+// group of its kind, the physics world), the level's goals (GetGoals: the level-end check,
+// the ball lock, the stall rule), the scoring (GetScoring: score, paddle power, the clock's
+// seconds and the tally of a won level), the particle managers, the heads-up labels and
+// every timer it or its states start: all of them end with the controller. The game runs as
+// a machine of nineteen named states (logic/states/); states change only by name through
+// SetState, and an enter may change the state again at once.
 //
 // Main thread only.
 #include "logic/ArcadeKeyboardTranslator.h"
 #include "logic/EarlyPress.h"
+#include "logic/GameField.h"
+#include "logic/GameGoals.h"
+#include "logic/GameScoring.h"
 #include "logic/LevelContainer.h"
-#include "logic/StallRule.h"
 #include "luaplus/LuaPlus.h"
-#include "scene/ActorGroup.h"
 #include "scene/ActorLink.h"
 #include "screens/Logic.h"
 
@@ -51,7 +53,6 @@ class Screen;
 class Shield;
 class Spark;
 class Wall;
-class World;
 
 class ArcadeGameLogic : public Logic, public LevelContainer
 {
@@ -102,30 +103,26 @@ public:
     // Forgets a timer that has given its last signal (the id is set to 0).
     void ForgetTimer(std::uint32_t& timerId);
 
-    // ---- Level end, serve and lock ---------------------------------------------------------
-    // Something that may end the level happened at (x, y) (a brick's centre, or (0, 0)).
-    // Does nothing unless the state is "Playing"; otherwise uncovers the artefact, asks
-    // the level's goals and switches to "LevelCompleted" or "AllBallsLost" when play ends.
+    // ---- The field's services --------------------------------------------------------------
+    // What play-field objects, the level and its motions call on the running controller.
+    // The game's controller does the work in its field, goals and scoring; the play-field
+    // tests' and benchmarks' controllers take it over.
+    // The level-end check, the ball lock and release: GameGoals.
     virtual void CheckForLevelEnd(double x, double y);
-    // A brick swallowed the ball: it leaves the field until released; bricks whose group
-    // holds enough balls start releasing them; a timer serves replacements afterwards.
     virtual void LockBall(Ball* ball, Brick* brick);
-    // A brick lets a held ball go: it joins the field again.
     virtual void UnlockBall(Ball* ball);
     // Before each serve: falling hazards go, the paddles are made anew, and the spawn
     // delay (850 ms) and the second (1850 ms) timer start; their ids go to the two fields.
     void PrepareServe(std::uint32_t& spawnDelayTimer, std::uint32_t& secondTimer);
 
-    // ---- Taking over what the field makes (LevelContainer and the field's services) --------
+    // Taking over what the field makes: each into its id group, the world, the group of its
+    // kind and the play layer (GameField).
     void AddBrick(Brick* brick) override;
     void AddActor(Actor* actor) override;
     void AddShield(Shield* shield) override;
     void AddWall(Wall* wall) override;
     void SetBackgroundImage(const std::string& imageName) override;
     void SetArtefact(Actor* artefact) override;
-    // Files the actor under its integer "groupID" (0 to MAX_GROUP_ID), growing the id
-    // groups as needed; nothing for a missing or non-integer id; an id out of that range is
-    // reported and the actor joins no group.
     virtual void ApplyGroupID(Actor* actor);
     virtual void AddBall(Ball* ball);
     // The ball (owned) appears after its spawn circle ("BallSpawnAnimation1") has run; the
@@ -145,11 +142,9 @@ public:
     virtual void AddLaserBeam(LaserBeam* beam);
     // A started (or about to be started) emitter; it stays until it has finished.
     virtual void AddEmitter(ParticleEmitter* emitter);
-    // The actor of that name below the play layer (whole tree); null when there is none.
     virtual Actor* FindActor(const std::string& name) const;
 
-    // ---- Play (ArcadeGameLogicPlay.cpp) -----------------------------------------------------
-    // Adds to the level's score; the score label follows at the next tick.
+    // What play earns (ArcadeGameLogicPlay.cpp; the score and paddle power: GameScoring).
     virtual void AddScore(int points);
     // Applies a power-up that the paddle (or, with null, the level) collected: "pop2.ogg",
     // the loot count, then the effect of its kind (PowerupEffect) on balls, paddles,
@@ -159,18 +154,7 @@ public:
     // Every active ball splits in three (the new balls leave 30 degrees to either side);
     // every ball flashes.
     void SplitBalls();
-    // A ball struck the paddle: below the top paddle power, one hit more on the hit meter;
-    // every m_HitCounterLimit-th counted hit raises the paddle power.
     virtual void CountPaddleHit();
-    // One paddle power level up (to kMaxPaddlePower) for every paddle that gains power,
-    // announced on the marquee with "COMBO.ogg", a busier music part and a faster tempo;
-    // the top level fills and holds the hit meter. fromHits: a run of hits earned it.
-    void PaddlePowerUp(bool fromHits);
-    // One level down (not below 0), with its message, sound, tempo and music part.
-    void PaddlePowerDown();
-    // The music tempo from the paddle power and the ball speed level (2 % a step each).
-    void AdjustTempo();
-    static float TempoFor(int power, int speed);
     // A ball struck a brick or a wall: the frames-since-last-hit count starts again.
     virtual void ResetHitCounter();
     // Shows the tutorial prompt text "prompt.<id>.<kind>" on the marquee unless the player
@@ -192,9 +176,6 @@ public:
     void ShowBallsLeft(int balls);
     // Minutes and seconds, "03:15".
     void ShowTime(int seconds);
-    // The play clock: seconds more played, and, while a limit runs (m_TimeLeft not 0),
-    // seconds less of it.
-    void AdvanceClock(int seconds);
     // Shows or hides the heads-up display as one: the loot, the balls left with their ball,
     // the clock and the hit meter, each label with its text layer. Showing it brings every
     // part back whole, whatever hid it and whatever changed meanwhile; the Show* calls change
@@ -240,48 +221,16 @@ public:
     // nothing made, when the level holds more than Level::MAX_FIELD_OBJECTS.
     void SetLevel(Level* level);
     Level* GetLevel() const MAKO_LIFETIMEBOUND { return m_Level.get(); }
-    // The rule that turns balls from paths that never bring the level nearer its end; the
-    // state Playing runs it after each pass, a new level starts it afresh.
-    StallRule& GetStallRule() MAKO_LIFETIMEBOUND { return m_StallRule; }
+    GameField& GetField() MAKO_LIFETIMEBOUND { return m_Field; }
+    const GameField& GetField() const MAKO_LIFETIMEBOUND { return m_Field; }
+    GameGoals& GetGoals() MAKO_LIFETIMEBOUND { return m_Goals; }
+    GameScoring& GetScoring() MAKO_LIFETIMEBOUND { return m_Scoring; }
 
-    // ---- The field, as the level and the states read it ------------------------------------
     Screen* GetGameScreen() const { return GetScreen(); }
-    Actor* GetPlayLayer() const { return m_PlayLayer; }
-    World* GetWorld() const MAKO_LIFETIMEBOUND { return m_World.get(); }
-    ActorGroup& GetBalls() MAKO_LIFETIMEBOUND { return m_Balls; }
-    ActorGroup& GetBallSpawnAnimations() MAKO_LIFETIMEBOUND { return m_BallSpawnAnimations; }
-    ActorGroup& GetBricks() MAKO_LIFETIMEBOUND { return m_Bricks; }
-    ActorGroup& GetDropTargets() MAKO_LIFETIMEBOUND { return m_DropTargets; }
-    ActorGroup& GetGoobers() MAKO_LIFETIMEBOUND { return m_Goobers; }
-    ActorGroup& GetPaddleGroup() MAKO_LIFETIMEBOUND { return m_Paddles; }
-    ActorGroup& GetPowerups() MAKO_LIFETIMEBOUND { return m_Powerups; }
-    ActorGroup& GetShieldGroup() MAKO_LIFETIMEBOUND { return m_Shields; }
-    ActorGroup& GetWallGroup() MAKO_LIFETIMEBOUND { return m_Walls; }
-    ActorGroup& GetExtraActors() MAKO_LIFETIMEBOUND { return m_ExtraActors; }
-    ActorGroup& GetExplosions() MAKO_LIFETIMEBOUND { return m_Explosions; }
-    ActorGroup& GetLaserBeams() MAKO_LIFETIMEBOUND { return m_LaserBeams; }
-    ActorGroup& GetSparks() MAKO_LIFETIMEBOUND { return m_Sparks; }
-    ActorGroup& GetEmitters() MAKO_LIFETIMEBOUND { return m_Emitters; }
-    ActorGroup& GetFlyingTexts() MAKO_LIFETIMEBOUND { return m_FlyingTexts; }
-    // The largest group id an actor may give (`groupID`): the groups are kept by id, one
-    // for every id up to the largest given.
-    static constexpr int MAX_GROUP_ID = 1000;
-    const std::vector<std::unique_ptr<ActorGroup>>& GetGroupsByID() const MAKO_LIFETIMEBOUND
-    {
-        return m_GroupsByID;
-    }
-    Actor* GetArtefact() const { return m_Artefact; }
     // The level's shields, paddles and walls, in the order they were added.
     virtual const std::vector<Shield*>& GetShields() const MAKO_LIFETIMEBOUND;
     virtual const std::vector<Paddle*>& GetPaddles() const MAKO_LIFETIMEBOUND;
     virtual const std::vector<Wall*>& GetWalls() const MAKO_LIFETIMEBOUND;
-    // Balls in play: active or held on a paddle, plus those still in their spawn circle.
-    int CountBallsInPlay() const;
-    // The most balls a split leaves in play: each ball is a body the world steps and a
-    // path the player follows, and past a few dozen the field is only balls.
-    static constexpr int kMostBallsInPlay = 64;
-    // Bricks and drop targets that the level still requires.
-    int CountRequiredBricks() const;
     // The field tick of the states: the keyboard, the paddles' update, the world's step
     // and the groups' ticks (see ArcadeGameLogic.cpp for the variants' order).
     enum FieldTickFlags : unsigned {
@@ -293,9 +242,6 @@ public:
         FIELD_TICK_HIT_METER = 32,  // the hit meter ticks
     };
     void TickField(unsigned flags);
-    // Sends the play-field event to the paddles at once (the first that consumes it ends
-    // the walk); ARCADE_POINTERMOVE is queued for each paddle instead.
-    void SendToPaddles(std::uint8_t type, int dx = 0, int dy = 0);
 
     // ---- Game state --------------------------------------------------------------------------
     Player* GetPlayer() const { return m_Player; }
@@ -305,10 +251,9 @@ public:
     void SetBallsLeft(int balls);
     std::optional<int> GetEpisodeNumber() const { return m_EpisodeNumber; }
     std::optional<int> GetLevelNumber() const { return m_LevelNumber; }
-    int GetScore() const { return m_Score; }
 
-    // The fields the states, the level and the bonuses share. They are public data of the
-    // game, read and written by its states (logic/states/) and its level (logic/Level).
+    // The game's own fields, public data read and written by its states (logic/states/) and
+    // its level (logic/Level); the scripted properties are the first six after the options.
     LuaPlus::LuaObject m_OptionsTable;
     Player* m_Player = nullptr;
     std::string m_GameType;
@@ -316,58 +261,9 @@ public:
     std::optional<int> m_EpisodeNumber;
     std::optional<int> m_LevelNumber;
     std::optional<std::string> m_LevelName;
-    std::string m_LostReason;
-    int m_HitCounterLimit = 10;
-    int m_Score = 0;
-    bool m_ScoreChanged = false;
-    int m_TotalScore = 0;
-    int m_LootCaught = 0;
-    int m_BallsUsed = 1;
-    int m_FastTimeEarned = 0, m_AllLootEarned = 0, m_SecretFound = 0, m_OneBallEarned = 1,
-        m_BigScoreEarned = 0;
-    // ---- The tally of a won level (ArcadeGameLogicBonuses.cpp) ---------------------------
-    // The five bonuses of this play: kBonusPoints each when earned, else 0.
-    static constexpr int kBonusPoints = 1000;
-    int m_FastTimeBonus = 0, m_AllLootBonus = 0, m_SecretBonus = 0, m_OneBallBonus = 0,
-        m_BigScoreBonus = 0;
-    // Loot caught as a whole percentage of the level's loot (0 for a level without loot).
-    int m_LootPercent = 0;
-    // Bonuses earned in this play (0 to 5), and counting earlier plays' records (0 to 5).
-    int m_StarCount = 0;
-    int m_BestStarCount = 0;
-    // The values of a level record that earn stars, by their names in the card.
-    template <typename T> struct RecordValues
-    {
-        T score{}, secret{}, gotBigScore{}, allLoot{}, fastTime{}, noBallsLost{};
-    };
-    // The level's record before this play (all 0 when there was none), and which of its
-    // values this play improved.
-    RecordValues<int> m_PrevRecord;
-    RecordValues<bool> m_NewBest;
-    // After ComputeLevelBonuses: the total beats the stored score; after SaveLevelRecord:
-    // some value of the record improved.
-    bool m_RecordChanged = false;
-    // The five bonuses and m_TotalScore from the play's counters and the level's targets,
-    // and the stored record read into m_PrevRecord. Run when a won level's letter opens.
-    void ComputeLevelBonuses();
-    // Writes this play into the player's record of the level (made when missing): better
-    // values replace the stored ones, the best-of values and the reserve of balls always
-    // follow; counts m_BestStarCount and saves every player card. After
-    // ComputeLevelBonuses.
-    void SaveLevelRecord();
-    // The paddle power level m_Bonus reaches at most this; there hits no longer count.
-    static constexpr int kMaxPaddlePower = 16;
-    int m_Bonus = 0, m_Speed = 0;
-    int m_PaddleHits = 0;
-    int m_TimeLeft = 0;
-    int m_ElapsedTime = 0;
     std::uint32_t m_ClockTimer = 0;
     // A press heard in the brick drop or the spawn delay, served when the balls appear.
     EarlyPress m_EarlyPress;
-    bool m_BallLocked = false;
-    std::uint32_t m_BallLockTimer = 0;
-    std::uint32_t m_LiveBallTimer = 0;
-    double m_LockedBallSpeed = 0.0;
     bool m_EpisodeFinished = false, m_GameFinished = false;
     // Heads-up labels and meters (children of the play layer; null until built).
     Label* m_LevelLabel = nullptr;
@@ -409,25 +305,15 @@ private:
     // walls), so that their texts keep their contrast over any picture.
     void CreateHudStrips();
     static constexpr std::uint8_t kHudStripAlpha = 160;
-    // ApplyGroupID, the world, the group and the play layer, in that order.
+    // ApplyGroupID, then the field places it in the world, the group and the play layer.
     void TakeStructure(Actor* actor, ActorGroup& group);
 
-    Actor* m_PlayLayer = nullptr;
     std::unique_ptr<Level> m_Level;
-    StallRule m_StallRule;
-    Actor* m_Artefact = nullptr;
-    std::unique_ptr<World> m_World;
     std::set<std::uint32_t> m_OwnedTimers;
     ArcadeKeyboardTranslator m_Keyboard;
-
-    ActorGroup m_Balls, m_BallSpawnAnimations, m_Bricks, m_DropTargets, m_Explosions, m_LaserBeams,
-        m_FlyingTexts, m_Goobers, m_Paddles, m_Emitters, m_Powerups, m_Shields, m_Sparks, m_Walls,
-        m_ExtraActors;
-    std::vector<std::unique_ptr<ActorGroup>> m_GroupsByID;
-    // The typed views that GetShields, GetPaddles and GetWalls hand out, rebuilt per call.
-    mutable std::vector<Shield*> m_ShieldList;
-    mutable std::vector<Paddle*> m_PaddleList;
-    mutable std::vector<Wall*> m_WallList;
+    GameField m_Field;
+    GameGoals m_Goals;
+    GameScoring m_Scoring;
 
     // Holds gLogic for its controller: Take, a constructor's last step, makes the whole
     // controller gLogic; the hold's end clears gLogic while it is still its controller. As

@@ -1,12 +1,11 @@
-// The controller's side of the play field: taking over what the level and the field
-// objects make (each into its id group, the world, its group and the play layer), the
-// field tick of the states, and the typed views of the groups.
-#include "core/DataReport.h"
-#include "core/Exception.h"
+// The controller's services to the play field: taking over what the level and the field's
+// objects make (each into its id group, then the field's world, group and play layer), the
+// level-end check and the ball lock (GameGoals), the preparation of each serve, and the
+// field tick of the states.
 #include "core/FramePeriod.h"
 #include "core/Log.h"
 #include "core/ObjectBoundary.h"
-#include "core/ObjectDescription.h"
+#include "field/ArcadeStructure.h"
 #include "field/Ball.h"
 #include "field/BallSpawnAnimation.h"
 #include "field/Brick.h"
@@ -22,11 +21,11 @@
 #include "logic/Level.h"
 #include "logic/LevelPlace.h"
 #include "physics/World.h"
+#include "scene/ArcadeEventHandler.h"
 #include "scene/ParticleEmitter.h"
 #include "screens/HitMeter.h"
 #include "screens/Screen.h"
 
-#include <cmath>
 #include <memory>
 
 using LuaPlus::LuaObject;
@@ -40,122 +39,85 @@ const std::string& ActorClassName(const Actor* actor)
     return c ? c->GetName() : none;
 }
 
-// Ticks a group's members when there are any.
-void TickGroup(ActorGroup& group)
-{
-    if (!group.IsEmpty())
-        group.Tick();
-}
-
 } // namespace
 
 // ---- Adding actors --------------------------------------------------------------------------
 
 void ArcadeGameLogic::ApplyGroupID(Actor* actor)
 {
-    LuaObject value;
-    actor->RetrieveProperty(value, "groupID");
-    if (!value.IsNumber())
-        return;
-    const double number = value.GetNumber();
-    if (number != std::floor(number))
-        return;
-    // A group is made for every id up to the largest, so an id above MAX_GROUP_ID is
-    // reported and the actor joins no group; so is one below 0.
-    if (number < 0 || number > MAX_GROUP_ID) {
-        std::unique_ptr<LevelPlace> place;
-        if (m_Level)
-            place = std::make_unique<LevelPlace>(m_Level->GetLevelName());
-        DataReport::Report(
-            DescribeObject(*actor),
-            "\"groupID\": " + value.ToString() +
-                (number < 0 ? " is below 0" : " is more than " + std::to_string(MAX_GROUP_ID)) +
-                "; it joins no group");
-        return;
-    }
-    const int groupID = static_cast<int>(number);
-    while (m_GroupsByID.size() <= static_cast<std::size_t>(groupID))
-        m_GroupsByID.emplace_back(new ActorGroup());
-    m_GroupsByID[groupID]->Add(actor);
+    m_Field.ApplyGroupID(actor, m_Level.get());
 }
 
 void ArcadeGameLogic::TakeStructure(Actor* actor, ActorGroup& group)
 {
     ApplyGroupID(actor);
-    if (m_World)
-        if (ArcadeActor* arcade = dynamic_cast<ArcadeActor*>(actor))
-            arcade->UpdatePhysics(m_World.get());
-    group.Add(actor);
-    if (m_PlayLayer && actor->GetParent() != m_PlayLayer)
-        m_PlayLayer->AddChild(actor, "");
+    m_Field.Place(actor, group);
 }
 
 void ArcadeGameLogic::AddBrick(Brick* brick)
 {
-    TakeStructure(brick, m_Bricks);
+    TakeStructure(brick, m_Field.GetBricks());
 }
 
 void ArcadeGameLogic::AddShield(Shield* shield)
 {
-    TakeStructure(shield, m_Shields);
+    TakeStructure(shield, m_Field.GetShieldGroup());
 }
 
 void ArcadeGameLogic::AddWall(Wall* wall)
 {
-    TakeStructure(wall, m_Walls);
+    TakeStructure(wall, m_Field.GetWallGroup());
 }
 
 void ArcadeGameLogic::AddBall(Ball* ball)
 {
     ball->SetZOrder(8);
-    TakeStructure(ball, m_Balls);
+    TakeStructure(ball, m_Field.GetBalls());
 }
 
 void ArcadeGameLogic::AddPaddle(Paddle* paddle)
 {
-    TakeStructure(paddle, m_Paddles);
+    TakeStructure(paddle, m_Field.GetPaddleGroup());
 }
 
 void ArcadeGameLogic::AddPowerup(Powerup* powerup)
 {
-    TakeStructure(powerup, m_Powerups);
+    TakeStructure(powerup, m_Field.GetPowerups());
 }
 
 void ArcadeGameLogic::AddGoober(Actor* goober)
 {
-    TakeStructure(goober, m_Goobers);
+    TakeStructure(goober, m_Field.GetGoobers());
 }
 
 void ArcadeGameLogic::AddDropTarget(Actor* target)
 {
-    TakeStructure(target, m_DropTargets);
+    TakeStructure(target, m_Field.GetDropTargets());
 }
 
 void ArcadeGameLogic::AddFlyingText(FlyingText* text)
 {
-    TakeStructure(text, m_FlyingTexts);
+    TakeStructure(text, m_Field.GetFlyingTexts());
 }
 
 void ArcadeGameLogic::AddExplosion(Explosion* explosion)
 {
-    TakeStructure(explosion, m_Explosions);
+    TakeStructure(explosion, m_Field.GetExplosions());
 }
 
 void ArcadeGameLogic::AddSpark(Spark* spark)
 {
-    TakeStructure(spark, m_Sparks);
+    TakeStructure(spark, m_Field.GetSparks());
 }
 
 void ArcadeGameLogic::AddLaserBeam(LaserBeam* beam)
 {
-    TakeStructure(beam, m_LaserBeams);
+    TakeStructure(beam, m_Field.GetLaserBeams());
 }
 
 void ArcadeGameLogic::AddEmitter(ParticleEmitter* emitter)
 {
-    m_Emitters.Add(emitter);
-    if (m_PlayLayer && emitter->GetParent() != m_PlayLayer)
-        m_PlayLayer->AddChild(emitter, "");
+    m_Field.PlaceOnLayer(emitter, m_Field.GetEmitters());
 }
 
 void ArcadeGameLogic::AddActor(Actor* actor)
@@ -179,7 +141,7 @@ void ArcadeGameLogic::AddActor(Actor* actor)
         LogAtLevel(3, "Extra actor:  Goober added.\n");
         AddGoober(actor);
     } else {
-        TakeStructure(actor, m_ExtraActors);
+        TakeStructure(actor, m_Field.GetExtraActors());
     }
 }
 
@@ -192,9 +154,7 @@ void ArcadeGameLogic::SpawnBallAnimation(Ball* ball)
     animation->SetCenter(centre.x, centre.y);
     animation->HoldBall(std::move(held));
     HearFrom(animation);
-    m_BallSpawnAnimations.Add(animation);
-    if (m_PlayLayer)
-        m_PlayLayer->AddChild(animation, "");
+    m_Field.PlaceOnLayer(animation, m_Field.GetBallSpawnAnimations());
 }
 
 void ArcadeGameLogic::HearFrom(Actor* actor)
@@ -224,22 +184,33 @@ void ArcadeGameLogic::SetBackgroundImage(const std::string& imageName)
 
 void ArcadeGameLogic::SetArtefact(Actor* artefact)
 {
-    if (m_Artefact && m_Artefact != artefact)
-        m_Artefact->Kill();
-    m_Artefact = artefact;
-    if (artefact && m_PlayLayer && artefact->GetParent() != m_PlayLayer)
-        m_PlayLayer->AddChild(artefact, "");
+    m_Field.SetArtefact(artefact);
 }
 
 Actor* ArcadeGameLogic::FindActor(const std::string& name) const
 {
-    return m_PlayLayer ? m_PlayLayer->GetChild(name, true) : nullptr;
+    return m_Field.FindActor(name);
+}
+
+const std::vector<Shield*>& ArcadeGameLogic::GetShields() const MAKO_LIFETIMEBOUND
+{
+    return m_Field.GetShields();
+}
+
+const std::vector<Paddle*>& ArcadeGameLogic::GetPaddles() const MAKO_LIFETIMEBOUND
+{
+    return m_Field.GetPaddles();
+}
+
+const std::vector<Wall*>& ArcadeGameLogic::GetWalls() const MAKO_LIFETIMEBOUND
+{
+    return m_Field.GetWalls();
 }
 
 void ArcadeGameLogic::SetLevel(Level* level)
 {
     m_Level.reset(level);
-    m_StallRule.Reset();
+    m_Goals.GetStallRule().Reset();
     if (!level)
         return;
     // One place for the whole build, so a problem shared by many entries (a global of the
@@ -252,106 +223,59 @@ void ArcadeGameLogic::SetLevel(Level* level)
     level->SetupArtefact(this);
 }
 
-// ---- The field tick -------------------------------------------------------------------------
+// ---- Level end, ball lock and serve ---------------------------------------------------------
 
-void ArcadeGameLogic::SendToPaddles(std::uint8_t type, int dx, int dy)
+void ArcadeGameLogic::CheckForLevelEnd(double x, double y)
 {
-    Event event = MakeEvent(type, 0, IntToEventData(dx), IntToEventData(dy));
-    if (type == ARCADE_POINTERMOVE)
-        m_Paddles.PostEvent(event);
-    else
-        m_Paddles.OnEvent(event);
+    m_Goals.CheckForLevelEnd(x, y);
 }
+
+void ArcadeGameLogic::LockBall(Ball* ball, Brick*)
+{
+    m_Goals.LockBall(ball);
+}
+
+void ArcadeGameLogic::UnlockBall(Ball* ball)
+{
+    m_Goals.UnlockBall(ball);
+}
+
+void ArcadeGameLogic::PrepareServe(std::uint32_t& spawnDelayTimer, std::uint32_t& secondTimer)
+{
+    ActorGroup goobers(m_Field.GetGoobers());
+    for (Actor* goober : goobers.GetMembers()) {
+        const std::string& name = goober->GetName();
+        if (name == "Bomb" || name == "SmartBomb" || name == "Anvil")
+            goober->Kill();
+    }
+    ShowMessage("", 0);
+    // After balls the stall rule took, the player reads why while the next ball comes.
+    if (m_Goals.GetStallRule().JustTook())
+        ShowMessage(StallRule::kTakenText, 5000);
+    ShowTime(m_Scoring.m_TimeLeft);
+    m_Field.GetPaddleGroup().KillAll();
+    if (m_Level)
+        m_Level->SpawnPaddles(this);
+    spawnDelayTimer = StartTimer(850, 1);
+    secondTimer = StartTimer(1850, 1);
+}
+
+// ---- The field tick -------------------------------------------------------------------------
 
 void ArcadeGameLogic::TickField(unsigned flags)
 {
     if ((flags & FIELD_TICK_LEVEL_FIRST) && m_Level)
         m_Level->Update(this);
     m_Keyboard.Update(this);
-    SendToPaddles(ARCADE_PADDLEUPDATE);
+    m_Field.SendToPaddles(ARCADE_PADDLEUPDATE);
     if ((flags & FIELD_TICK_LEVEL) && m_Level)
         m_Level->Update(this);
-    if ((flags & FIELD_TICK_ARTEFACT) && m_Artefact && m_Artefact->CanTick())
-        m_Artefact->Tick();
-    if (m_World)
-        m_World->Step(FRAME_PERIOD_SECONDS, &ArcadeStructure::OnWorldContact, this);
-
-    const bool frozen = (flags & FIELD_TICK_FROZEN) != 0;
-    if (!(flags & FIELD_TICK_NO_SPAWNS))
-        TickGroup(m_BallSpawnAnimations);
-    TickGroup(m_Walls);
-    if (!frozen) {
-        TickGroup(m_Bricks);
-        TickGroup(m_ExtraActors);
-    }
-    TickGroup(m_DropTargets);
-    TickGroup(m_Paddles);
-    TickGroup(m_Balls);
-    TickGroup(m_Shields);
-    if (!frozen) {
-        TickGroup(m_Powerups);
-        TickGroup(m_Goobers);
-    }
-    TickGroup(m_Explosions);
-    TickGroup(m_LaserBeams);
-    TickGroup(m_FlyingTexts);
-    TickGroup(m_Emitters);
-    TickGroup(m_Sparks);
+    Actor* artefact = m_Field.GetArtefact();
+    if ((flags & FIELD_TICK_ARTEFACT) && artefact && artefact->CanTick())
+        artefact->Tick();
+    if (World* world = m_Field.GetWorld())
+        world->Step(FRAME_PERIOD_SECONDS, &ArcadeStructure::OnWorldContact, this);
+    m_Field.TickGroups((flags & FIELD_TICK_NO_SPAWNS) != 0, (flags & FIELD_TICK_FROZEN) != 0);
     if ((flags & FIELD_TICK_HIT_METER) && m_HitMeter && m_HitMeter->CanTick())
         m_HitMeter->Tick();
-}
-
-// ---- Views of the groups --------------------------------------------------------------------
-
-const std::vector<Shield*>& ArcadeGameLogic::GetShields() const MAKO_LIFETIMEBOUND
-{
-    m_ShieldList.clear();
-    for (Actor* actor : m_Shields.GetMembers())
-        if (Shield* shield = dynamic_cast<Shield*>(actor))
-            m_ShieldList.push_back(shield);
-    return m_ShieldList;
-}
-
-const std::vector<Paddle*>& ArcadeGameLogic::GetPaddles() const MAKO_LIFETIMEBOUND
-{
-    m_PaddleList.clear();
-    for (Actor* actor : m_Paddles.GetMembers())
-        if (Paddle* paddle = dynamic_cast<Paddle*>(actor))
-            m_PaddleList.push_back(paddle);
-    return m_PaddleList;
-}
-
-const std::vector<Wall*>& ArcadeGameLogic::GetWalls() const MAKO_LIFETIMEBOUND
-{
-    m_WallList.clear();
-    for (Actor* actor : m_Walls.GetMembers())
-        if (Wall* wall = dynamic_cast<Wall*>(actor))
-            m_WallList.push_back(wall);
-    return m_WallList;
-}
-
-int ArcadeGameLogic::CountBallsInPlay() const
-{
-    int count = 0;
-    for (Actor* actor : m_Balls.GetMembers())
-        if (Ball* ball = dynamic_cast<Ball*>(actor))
-            if (!ball->IsDead() && (ball->IsActive() || ball->GetPaddle()))
-                ++count;
-    for (Actor* actor : m_BallSpawnAnimations.GetMembers())
-        if (!actor->IsDead())
-            ++count;
-    return count;
-}
-
-int ArcadeGameLogic::CountRequiredBricks() const
-{
-    int count = 0;
-    for (Actor* actor : m_Bricks.GetMembers())
-        if (Brick* brick = dynamic_cast<Brick*>(actor))
-            if (!brick->IsDead() && brick->IsNecessary())
-                ++count;
-    for (Actor* actor : m_DropTargets.GetMembers())
-        if (!actor->IsDead())
-            ++count;
-    return count;
 }

@@ -1,6 +1,5 @@
-// What play earns: score, caught power-ups (their effects stand in PowerupEffect), the
-// split of the balls, paddle power raised by runs of paddle hits with its music and tempo,
-// and the one-time tutorial prompts.
+// What play earns: score and paddle hits (counted in GameScoring), caught power-ups (their
+// effects stand in PowerupEffect), the split of the balls, and the one-time tutorial prompts.
 #include "core/Config.h"
 #include "core/Log.h"
 #include "field/Ball.h"
@@ -30,25 +29,8 @@ using LuaPlus::LuaObject;
 
 namespace {
 
-// How long a paddle-power message stays on the marquee.
-const int kPowerMessageMs = 3000;
 // A split ball's two new balls leave at this angle to either side of it.
 const double kSplitAngle = 0.5235988;
-
-// The music part of a paddle power level (a level starts on "Play1").
-std::string PowerMusicPart(int power)
-{
-    if (power <= 0)
-        return "Play1";
-    return "Play" + std::to_string(std::min(power, 9) + 1);
-}
-
-bool GainsPower(Paddle* paddle)
-{
-    LuaObject value;
-    paddle->GetScriptField(value, "noLevelUp");
-    return !(value.IsBoolean() && value.GetBoolean());
-}
 
 Point<double> ActorCentre(const Actor* actor)
 {
@@ -74,8 +56,7 @@ LuaObject PlayerOptions()
 
 void ArcadeGameLogic::AddScore(int points)
 {
-    m_Score += points;
-    m_ScoreChanged = true;
+    m_Scoring.AddScore(points);
 }
 
 // ---- Power-ups --------------------------------------------------------------------------------
@@ -87,10 +68,10 @@ void ArcadeGameLogic::CollectPowerup(Powerup* powerup, Paddle* paddle)
         return;
     powerup->OnCollected(paddle, this);
     if (paddle)
-        m_StallRule.NotePlay(); // a catch is play
+        m_Goals.GetStallRule().NotePlay(); // a catch is play
     Sound::PlaySound("pop2.ogg", false);
     if (powerup->IsLoot()) {
-        ++m_LootCaught;
+        ++m_Scoring.m_LootCaught;
         if (paddle)
             paddle->AddCaughtLoot(powerup->GetKindName());
     }
@@ -101,8 +82,8 @@ void ArcadeGameLogic::CollectPowerup(Powerup* powerup, Paddle* paddle)
 void ArcadeGameLogic::SplitBalls()
 {
     std::vector<Ball*> made;
-    const ActorGroup balls(m_Balls);
-    int live = CountBallsInPlay();
+    const ActorGroup balls(m_Field.GetBalls());
+    int live = m_Field.CountBallsInPlay();
     for (Actor* actor : balls.GetMembers()) {
         Ball* ball = dynamic_cast<Ball*>(actor);
         if (!ball)
@@ -117,7 +98,7 @@ void ArcadeGameLogic::SplitBalls()
             burst->Start();
         }
         // A split makes two balls while the field holds fewer than kMostBallsInPlay.
-        if (!ball->IsActive() || live + 2 > kMostBallsInPlay)
+        if (!ball->IsActive() || live + 2 > GameField::kMostBallsInPlay)
             continue;
         live += 2;
         Ball* first = ball->Split();
@@ -138,80 +119,9 @@ void ArcadeGameLogic::SplitBalls()
         AddBall(ball);
 }
 
-// ---- Paddle power -----------------------------------------------------------------------------
-
 void ArcadeGameLogic::CountPaddleHit()
 {
-    if (m_Bonus < kMaxPaddlePower) {
-        if (m_HitMeter)
-            m_HitMeter->AddHit();
-        ++m_PaddleHits;
-    }
-    if (m_PaddleHits % m_HitCounterLimit == 0)
-        PaddlePowerUp(true);
-}
-
-void ArcadeGameLogic::PaddlePowerUp(bool fromHits)
-{
-    if (m_Bonus >= kMaxPaddlePower)
-        return;
-    ++m_Bonus;
-    for (Paddle* paddle : GetPaddles())
-        if (GainsPower(paddle))
-            paddle->AddPower(0.5);
-    if (m_Bonus < kMaxPaddlePower) {
-        if (fromHits && m_HitMeter)
-            m_HitMeter->Reset();
-        ShowMessage(fromHits ? boost::str(boost::format("%d hits! Paddle Power Up!") % m_PaddleHits)
-                             : std::string("Paddle Power Up!"),
-                    kPowerMessageMs);
-        Sound::PlaySound("COMBO.ogg", false);
-        AdjustTempo();
-        PlayLevelMusic(PowerMusicPart(m_Bonus));
-    } else {
-        if (m_HitMeter) {
-            m_HitMeter->Fill();
-            m_HitMeter->SetHoldWhenFull(true);
-        }
-        ShowMessage("Paddle Power Maximized!", kPowerMessageMs);
-    }
-}
-
-void ArcadeGameLogic::PaddlePowerDown()
-{
-    if (m_Bonus == kMaxPaddlePower && m_HitMeter)
-        m_HitMeter->SetHoldWhenFull(false);
-    if (m_Bonus == 0)
-        return;
-    --m_Bonus;
-    ShowMessage("Paddle Power Down!", kPowerMessageMs);
-    Sound::PlaySound("caughtPowerDown.ogg", false);
-    AdjustTempo();
-    PlayLevelMusic(PowerMusicPart(m_Bonus));
-    for (Paddle* paddle : GetPaddles())
-        if (GainsPower(paddle))
-            paddle->AddPower(-0.5);
-}
-
-float ArcadeGameLogic::TempoFor(int power, int speed)
-{
-    const double bonusFactor = power > 0 ? power * 0.02 : 0.0;
-    const double speedFactor = speed * 0.02;
-    return static_cast<float>(1.0 + speedFactor + bonusFactor);
-}
-
-void ArcadeGameLogic::AdjustTempo()
-{
-    const double bonusFactor = m_Bonus > 0 ? m_Bonus * 0.02 : 0.0;
-    const double speedFactor = m_Speed * 0.02;
-    const float tempo = TempoFor(m_Bonus, m_Speed);
-    LogAtLevel(4,
-               "AdjustTempo: m_Bonus=%d m_Speed=%d speedFactor=%f bonusFactor=%f "
-               "increaseTempo=%f\n",
-               m_Bonus, m_Speed, speedFactor, bonusFactor, static_cast<double>(tempo));
-    if (tempo <= 2.0f)
-        if (DirectMusic* music = Sound::GetDirectMusic())
-            music->SetMasterTempo(tempo);
+    m_Scoring.CountPaddleHit();
 }
 
 // ---- Prompts ----------------------------------------------------------------------------------

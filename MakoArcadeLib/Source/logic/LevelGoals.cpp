@@ -43,19 +43,21 @@ int LiveMembers(const ActorGroup& group)
 
 bool Level::IsVictory(ArcadeGameLogic* logic) const
 {
-    return logic->CountRequiredBricks() <= victoryBricks &&
-           LiveMembers(logic->GetGoobers()) <= victoryGoobers &&
-           LiveMembers(logic->GetPowerups()) <= victoryPowerups &&
-           logic->CountBallsInPlay() >= victoryBalls &&
+    GameField& field = logic->GetField();
+    return field.CountRequiredBricks() <= victoryBricks &&
+           LiveMembers(field.GetGoobers()) <= victoryGoobers &&
+           LiveMembers(field.GetPowerups()) <= victoryPowerups &&
+           field.CountBallsInPlay() >= victoryBalls &&
            int(logic->GetPaddles().size()) >= victoryPaddles;
 }
 
 bool Level::IsDefeat(ArcadeGameLogic* logic) const
 {
     // A ball held inside a brick comes back: it still counts as one in play.
-    const int balls = logic->m_BallLocked ? defeatBalls + 1 : logic->CountBallsInPlay();
+    const int balls =
+        logic->GetGoals().m_BallLocked ? defeatBalls + 1 : logic->GetField().CountBallsInPlay();
     int items = 0;
-    for (Actor* actor : logic->GetPowerups().GetMembers()) {
+    for (Actor* actor : logic->GetField().GetPowerups().GetMembers()) {
         const Powerup* powerup = dynamic_cast<const Powerup*>(actor);
         if (!powerup || actor->IsDead())
             continue;
@@ -65,12 +67,12 @@ bool Level::IsDefeat(ArcadeGameLogic* logic) const
     }
     if (balls <= defeatBalls && items <= victoryPowerups) {
         // Balls the stall rule took were not lost by the player: the caption says so.
-        logic->m_LostReason =
-            logic->GetStallRule().IsTaking() ? StallRule::kTakenCaption : "Ball Lost";
+        logic->GetGoals().m_LostReason =
+            logic->GetGoals().GetStallRule().IsTaking() ? StallRule::kTakenCaption : "Ball Lost";
         return true;
     }
     if (int(logic->GetPaddles().size()) <= defeatPaddles) {
-        logic->m_LostReason = "Paddle Destroyed!";
+        logic->GetGoals().m_LostReason = "Paddle Destroyed!";
         return true;
     }
     return false;
@@ -78,18 +80,20 @@ bool Level::IsDefeat(ArcadeGameLogic* logic) const
 
 bool Level::NeedsLiveBall(ArcadeGameLogic* logic, bool force) const
 {
-    const int live = !force && logic->m_BallLocked ? minLiveBalls : logic->CountBallsInPlay();
+    GameGoals& goals = logic->GetGoals();
+    const int live =
+        !force && goals.m_BallLocked ? minLiveBalls : logic->GetField().CountBallsInPlay();
     if (live >= minLiveBalls)
         return false;
-    if (force || logic->m_LiveBallTimer != 0)
+    if (force || goals.m_LiveBallTimer != 0)
         return true;
-    logic->m_LiveBallTimer = logic->StartTimer(std::uint32_t(std::max(liveBallDelay, 0)), 1);
+    goals.m_LiveBallTimer = logic->StartTimer(std::uint32_t(std::max(liveBallDelay, 0)), 1);
     return true;
 }
 
 void Level::CheckLastBrickBonus(ArcadeGameLogic* logic, double x, double y)
 {
-    if (m_LastBrickBonusGiven || logic->CountRequiredBricks() > victoryBricks)
+    if (m_LastBrickBonusGiven || logic->GetField().CountRequiredBricks() > victoryBricks)
         return;
     // The field is cleared: no ball is needed any more, and neither the bricks nor the
     // paddles count (a level asking for more paddles than it has is won all the same).
@@ -98,7 +102,7 @@ void Level::CheckLastBrickBonus(ArcadeGameLogic* logic, double x, double y)
     defeatBalls = -1;
     minLiveBalls = -1;
     victoryBricks = 10000;
-    const std::list<Actor*> balls = logic->GetBalls().GetMembers();
+    const std::list<Actor*> balls = logic->GetField().GetBalls().GetMembers();
     for (Actor* ball : balls)
         ball->Kill();
     logic->KillTimer(logic->m_ClockTimer);

@@ -26,7 +26,7 @@ struct ReaderKey
 // within a day (minutes), a score target within a billion points either way, a count of
 // balls used within the goals' counts, a share of the loot caught between 0 and 100 %; with
 // any adjustment the skill makes (held alike), no target overflows an int.
-constexpr double kRangeOfBalls = ArcadeGameLogic::kMostBallsInPlay;
+constexpr double kRangeOfBalls = GameField::kMostBallsInPlay;
 constexpr double kRangeOfCounts = Level::kMostCount;
 constexpr double kRangeOfScores = Level::kMostScoreTarget;
 

@@ -154,7 +154,7 @@ double PaddleFaceLine(ArcadeGameLogic* logic)
 {
     double line = kFarthestLine;
     bool found = false;
-    for (Actor* actor : logic->GetPaddleGroup().GetMembers()) {
+    for (Actor* actor : logic->GetField().GetPaddleGroup().GetMembers()) {
         const Paddle* paddle = dynamic_cast<const Paddle*>(actor);
         if (!paddle || paddle->IsDead() || paddle->IsVertical() || paddle->FacesPositive())
             continue;
@@ -287,7 +287,7 @@ void Level::Update(ArcadeGameLogic* logic)
         TickTimeAttack(logic);
     // Bricks moved by the field show where their geometry has gone.
     if (m_Slides || m_TimeAttackRate != 0.0 || m_TimeAttackAccel != 0.0) {
-        for (Actor* actor : logic->GetBricks().GetMembers())
+        for (Actor* actor : logic->GetField().GetBricks().GetMembers())
             if (Brick* brick = dynamic_cast<Brick*>(actor))
                 if (!brick->IsDead() && brick->GetGeom())
                     brick->SyncFromPhysics();
@@ -331,7 +331,7 @@ void Level::TickWind(ArcadeGameLogic* logic)
         });
     }
 
-    for (Actor* actor : logic->GetBalls().GetMembers()) {
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers()) {
         Ball* ball = dynamic_cast<Ball*>(actor);
         // A ball adrift is let go, as gravity lets go of it: a wind can never hold a ball
         // against a wall or away from the bricks.
@@ -340,7 +340,7 @@ void Level::TickWind(ArcadeGameLogic* logic)
         if (PhysicsBody* body = ball->GetPhysicsBody())
             body->AddAcceleration(m_WindForceX * kWindOnBalls, m_WindForceY * kWindOnBalls);
     }
-    for (ActorGroup* group : {&logic->GetGoobers(), &logic->GetPowerups()}) {
+    for (ActorGroup* group : {&logic->GetField().GetGoobers(), &logic->GetField().GetPowerups()}) {
         for (Actor* actor : group->GetMembers()) {
             ArcadeActor* object = dynamic_cast<ArcadeActor*>(actor);
             if (!object || object->IsDead())
@@ -382,7 +382,7 @@ void Level::TickGravity(ArcadeGameLogic* logic)
         HoldLength(fx, fy, kMostPull);
     };
 
-    for (Actor* actor : logic->GetBalls().GetMembers()) {
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers()) {
         Ball* ball = dynamic_cast<Ball*>(actor);
         // A ball adrift (touching only walls for a long time) is let go until it strikes
         // the paddle or a brick again: a pull can never hold a ball away from the paddle.
@@ -394,7 +394,7 @@ void Level::TickGravity(ArcadeGameLogic* logic)
             body->AddAcceleration(fx, fy);
         }
     }
-    for (Actor* actor : logic->GetPowerups().GetMembers()) {
+    for (Actor* actor : logic->GetField().GetPowerups().GetMembers()) {
         ArcadeActor* object = dynamic_cast<ArcadeActor*>(actor);
         if (!object || object->IsDead())
             continue;
@@ -433,7 +433,7 @@ void Level::CheckProgressive(ArcadeGameLogic* logic)
     const bool allBricks = m_SlideAllBricks;
 
     bool anyAboveStop = false;
-    for (Actor* actor : logic->GetBricks().GetMembers()) {
+    for (Actor* actor : logic->GetField().GetBricks().GetMembers()) {
         Brick* brick = dynamic_cast<Brick*>(actor);
         if (!brick || brick->IsDead())
             continue;
@@ -479,12 +479,12 @@ void Level::TickSlideDown(ArcadeGameLogic* logic)
     m_SlideCarry += step;
     const int whole = int(m_SlideCarry);
     m_SlideCarry -= whole;
-    if (Actor* artefact = logic->GetArtefact())
+    if (Actor* artefact = logic->GetField().GetArtefact())
         artefact->SetPosition(artefact->GetX(), artefact->GetY() + whole);
 
     // Killed actors are deleted only later, so the pointers stay good for this tick.
     std::vector<Brick*> moved;
-    for (Actor* actor : logic->GetBricks().GetMembers()) {
+    for (Actor* actor : logic->GetField().GetBricks().GetMembers()) {
         Brick* brick = dynamic_cast<Brick*>(actor);
         if (!brick || brick->IsDead())
             continue;
@@ -546,11 +546,12 @@ void Level::TickTimeAttack(ArcadeGameLogic* logic)
     if (n == 0)
         return;
     // The hidden artefact stays behind the bricks that cover it, as in a slide.
-    if (Actor* artefact = logic->GetArtefact())
+    if (Actor* artefact = logic->GetField().GetArtefact())
         artefact->SetPosition(artefact->GetX(), artefact->GetY() + n);
 
     bool anyAboveStop = false, allAboveStop = true;
-    const std::list<Actor*> bricks = logic->GetBricks().GetMembers(); // callbacks may change it
+    const std::list<Actor*> bricks =
+        logic->GetField().GetBricks().GetMembers(); // callbacks may change it
     for (Actor* actor : bricks) {
         Brick* brick = dynamic_cast<Brick*>(actor);
         if (!brick || brick->IsDead())
@@ -608,7 +609,7 @@ void Level::EndTimeAttackPastThreshold(ArcadeGameLogic* logic)
     bool crossed = false, unreachable = false, destroyed = false;
     for (bool rescan = true; rescan;) {
         rescan = false;
-        for (Actor* actor : logic->GetBricks().GetMembers()) {
+        for (Actor* actor : logic->GetField().GetBricks().GetMembers()) {
             Brick* brick = dynamic_cast<Brick*>(actor);
             if (!brick || brick->IsDead())
                 continue;
@@ -630,9 +631,9 @@ void Level::EndTimeAttackPastThreshold(ArcadeGameLogic* logic)
         logic->CheckForLevelEnd(0.0, 0.0);
     if (crossed && (m_TimeAttackEndLose || (unreachable && !m_TimeAttackEndDestroy)) &&
         logic->IsInState("Playing")) {
-        logic->GetBalls().KillAll();
-        logic->GetPaddleGroup().KillAll();
-        logic->GetBallSpawnAnimations().KillAll();
+        logic->GetField().GetBalls().KillAll();
+        logic->GetField().GetPaddleGroup().KillAll();
+        logic->GetField().GetBallSpawnAnimations().KillAll();
         // The goals see the ball lost now.
         logic->CheckForLevelEnd(0.0, 0.0);
     }

@@ -680,12 +680,12 @@ void Level::SpawnBall(ArcadeGameLogic* logic, int numBalls, bool force)
                     const double dx = CentreX(actor) - x, dy = ActorCentreY(actor) - y;
                     distance = std::min(distance, std::sqrt(dx * dx + dy * dy));
                 };
-                for (Actor* actor : logic->GetBalls().GetMembers()) {
+                for (Actor* actor : logic->GetField().GetBalls().GetMembers()) {
                     const Ball* ball = dynamic_cast<const Ball*>(actor);
                     if (ball && ball->IsActive() && !ball->IsDead())
                         closer(ball);
                 }
-                for (Actor* actor : logic->GetBallSpawnAnimations().GetMembers())
+                for (Actor* actor : logic->GetField().GetBallSpawnAnimations().GetMembers())
                     if (!actor->IsDead())
                         closer(actor);
                 if (distance > bestDistance) {

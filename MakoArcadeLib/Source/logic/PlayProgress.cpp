@@ -25,8 +25,8 @@ PlayProgress PlayProgress::Measure(ArcadeGameLogic* logic)
     PlayProgress progress;
     progress.state = logic->GetCurrentState() ? logic->GetStateName() : std::string();
     progress.ballsLeft = logic->GetBallsLeft();
-    progress.requiredLeft = logic->CountRequiredBricks();
-    for (Actor* actor : logic->GetBricks().GetMembers())
+    progress.requiredLeft = logic->GetField().CountRequiredBricks();
+    for (Actor* actor : logic->GetField().GetBricks().GetMembers())
         if (const Brick* brick = dynamic_cast<const Brick*>(actor);
             brick && !brick->IsDead() && brick->GetStrength() > 0)
             progress.strengthLeft += std::max(0, brick->GetStrength() - brick->GetDamage());
@@ -54,11 +54,11 @@ std::string PlayProgress::Remaining(ArcadeGameLogic* logic, int most)
         }
         text += (listed++ ? "; " : "") + Describe(actor);
     };
-    for (Actor* actor : logic->GetBricks().GetMembers())
+    for (Actor* actor : logic->GetField().GetBricks().GetMembers())
         if (const Brick* brick = dynamic_cast<const Brick*>(actor);
             brick && !brick->IsDead() && brick->IsNecessary())
             note(brick);
-    for (Actor* actor : logic->GetDropTargets().GetMembers())
+    for (Actor* actor : logic->GetField().GetDropTargets().GetMembers())
         if (!actor->IsDead())
             note(actor);
     if (more > 0)

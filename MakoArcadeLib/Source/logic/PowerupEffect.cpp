@@ -50,7 +50,7 @@ void CatchGold(Catch& c)
 
 void FindSecret(Catch& c)
 {
-    c.logic.m_SecretFound = 1;
+    c.logic.GetScoring().m_SecretFound = 1;
     c.powerup.SyncFromPhysics();
     if (c.value != 0)
         ScoreWithText(c, -50.0);
@@ -148,8 +148,9 @@ void StepSpeed(Catch& c, int step)
     EachActive(c, [step](Ball* b) { b->AddSpeed(step * kSpeedStep, true); });
     if (c.activeBalls.empty())
         return;
-    c.logic.m_Speed = std::clamp(c.logic.m_Speed + step, -kMaxSpeedLevel, kMaxSpeedLevel);
-    c.logic.AdjustTempo();
+    GameScoring& scoring = c.logic.GetScoring();
+    scoring.m_Speed = std::clamp(scoring.m_Speed + step, -kMaxSpeedLevel, kMaxSpeedLevel);
+    scoring.AdjustTempo();
 }
 
 // ---- Paddles ----------------------------------------------------------------------------------
@@ -233,8 +234,14 @@ const std::vector<PowerupEffect>& Rows()
          {"paddleCatch.ogg", "Spring.ogg"},
          CatchBalls,
          PowerupEffect::SOUNDS_WHEN_CAUGHT},
-        {"IncreasePaddlePower", "Power Up!", {}, [](Catch& c) { c.logic.PaddlePowerUp(false); }},
-        {"DecreasePaddlePower", "Power Down!", {}, [](Catch& c) { c.logic.PaddlePowerDown(); }},
+        {"IncreasePaddlePower",
+         "Power Up!",
+         {},
+         [](Catch& c) { c.logic.GetScoring().PaddlePowerUp(false); }},
+        {"DecreasePaddlePower",
+         "Power Down!",
+         {},
+         [](Catch& c) { c.logic.GetScoring().PaddlePowerDown(); }},
         {"Laser", "Laser!", {}, ArmLaser},
     };
     return rows;
@@ -247,7 +254,7 @@ void PowerupEffect::Apply(ArcadeGameLogic& logic, Powerup& powerup, Paddle* catc
     Catch c{logic, powerup, catcher, catcher, {}, powerup.GetScore()};
     if (!c.target && !logic.GetPaddles().empty())
         c.target = logic.GetPaddles().front();
-    for (Actor* actor : logic.GetBalls().GetMembers())
+    for (Actor* actor : logic.GetField().GetBalls().GetMembers())
         if (Ball* ball = dynamic_cast<Ball*>(actor); ball && ball->IsActive())
             c.activeBalls.push_back(ball);
 

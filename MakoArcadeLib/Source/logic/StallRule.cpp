@@ -107,7 +107,7 @@ int StallRule::LetGo(ArcadeGameLogic* logic)
     const FieldBounds field = FieldBounds::Current();
     // Bricks broken here leave the group (killed actors are deleted only later).
     std::vector<Brick*> bricks;
-    for (Actor* actor : logic->GetBricks().GetMembers())
+    for (Actor* actor : logic->GetField().GetBricks().GetMembers())
         if (Brick* brick = dynamic_cast<Brick*>(actor))
             bricks.push_back(brick);
     int broke = 0;
@@ -137,12 +137,12 @@ void StallRule::TakeBalls(ArcadeGameLogic* logic, bool level)
     ++m_Takings;
     m_JustTook = true;
     m_EndedGame = level || logic->GetBallsLeft() < 1;
-    logic->GetBalls().KillAll();
-    logic->GetBallSpawnAnimations().KillAll();
+    logic->GetField().GetBalls().KillAll();
+    logic->GetField().GetBallSpawnAnimations().KillAll();
     if (level) {
         // However many balls are left, and whatever still falls: the caption and then the
         // end of the game (AllBallsLost ends it once EndedGame is set).
-        logic->m_LostReason = kTakenCaption;
+        logic->GetGoals().m_LostReason = kTakenCaption;
         logic->SetState("AllBallsLost");
         return;
     }
@@ -154,7 +154,7 @@ void StallRule::TakeBalls(ArcadeGameLogic* logic, bool level)
 
 bool StallRule::PaddleHolds(ArcadeGameLogic* logic)
 {
-    for (Actor* actor : logic->GetBalls().GetMembers())
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers())
         if (const Ball* ball = dynamic_cast<const Ball*>(actor);
             ball && !ball->IsDead() && ball->GetPaddle())
             return true;
@@ -163,7 +163,7 @@ bool StallRule::PaddleHolds(ArcadeGameLogic* logic)
 
 void StallRule::SetBallsAstray(ArcadeGameLogic* logic, double turn)
 {
-    for (Actor* actor : logic->GetBalls().GetMembers())
+    for (Actor* actor : logic->GetField().GetBalls().GetMembers())
         if (Ball* ball = dynamic_cast<Ball*>(actor); ball && !ball->IsDead()) {
             // What held a ball back (a pull, a wind) would hold it again once it is no
             // longer turned: it stays let go of them.

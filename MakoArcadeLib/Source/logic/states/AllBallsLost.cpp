@@ -20,14 +20,15 @@ void AllBallsLost::OnEnterState()
     // A prompt of the play that ended does not stay under the caption and the letters.
     logic->ShowMessage("", 0);
     // Balls the stall rule took: the marquee says why under the caption.
-    if (logic->m_LostReason == StallRule::kTakenCaption)
+    GameGoals& goals = logic->GetGoals();
+    if (goals.m_LostReason == StallRule::kTakenCaption)
         logic->ShowMessage(
-            logic->GetStallRule().EndedGame() ? StallRule::kEndedText : StallRule::kTakenText, 0);
+            goals.GetStallRule().EndedGame() ? StallRule::kEndedText : StallRule::kTakenText, 0);
     if (Level* level = logic->GetLevel())
         level->StartTimeAttackRewind();
-    m_Caption.Set(ShowCaption(logic, new AllBallsLostAnimation(logic->m_LostReason, logic), 9));
+    m_Caption.Set(ShowCaption(logic, new AllBallsLostAnimation(goals.m_LostReason, logic), 9));
     m_ShatterTimer = logic->StartTimer(750, 1);
-    ActorGroup balls(logic->GetBalls());
+    ActorGroup balls(logic->GetField().GetBalls());
     for (Actor* actor : balls.GetMembers()) {
         Ball* ball = dynamic_cast<Ball*>(actor);
         if (!ball)
@@ -39,7 +40,7 @@ void AllBallsLost::OnEnterState()
             ball->GetGeom()->Disable();
         }
     }
-    logic->GetSparks().KillAll();
+    logic->GetField().GetSparks().KillAll();
 }
 
 void AllBallsLost::Tick()
@@ -70,14 +71,14 @@ bool AllBallsLost::OnAnimFinish(const Event& event)
 void AllBallsLost::GoOn()
 {
     ArcadeGameLogic* logic = m_Logic;
-    if (logic->m_BallsLeft < 1 || logic->GetStallRule().EndedGame()) {
-        logic->GetGoobers().KillAll();
-        logic->GetBalls().KillAll();
+    if (logic->m_BallsLeft < 1 || logic->GetGoals().GetStallRule().EndedGame()) {
+        logic->GetField().GetGoobers().KillAll();
+        logic->GetField().GetBalls().KillAll();
         logic->SetState("GameOver");
         return;
     }
-    logic->m_OneBallEarned = 0;
-    ++logic->m_BallsUsed;
+    logic->GetScoring().m_OneBallEarned = 0;
+    ++logic->GetScoring().m_BallsUsed;
     logic->SetState("WaitForSpawn");
 }
 
@@ -98,16 +99,18 @@ void AllBallsLost::OnExitState()
         if (Ball* ball = dynamic_cast<Ball*>(actor))
             ball->Explode(logic);
     m_SetAside.KillAll();
-    logic->GetBallSpawnAnimations().KillAll();
-    logic->GetPowerups().KillAll();
-    logic->GetExplosions().KillAll();
-    logic->GetLaserBeams().KillAll();
-    logic->GetSparks().KillAll();
-    logic->m_PaddleHits = 0;
-    logic->m_Bonus = 0;
-    logic->m_Speed = 0;
+    GameField& field = logic->GetField();
+    field.GetBallSpawnAnimations().KillAll();
+    field.GetPowerups().KillAll();
+    field.GetExplosions().KillAll();
+    field.GetLaserBeams().KillAll();
+    field.GetSparks().KillAll();
+    GameScoring& scoring = logic->GetScoring();
+    scoring.m_PaddleHits = 0;
+    scoring.m_Bonus = 0;
+    scoring.m_Speed = 0;
     SetMusicTempo(1.0f);
-    logic->m_BallLocked = false;
+    logic->GetGoals().m_BallLocked = false;
     for (Shield* shield : std::vector<Shield*>(logic->GetShields()))
         shield->Clear();
 }

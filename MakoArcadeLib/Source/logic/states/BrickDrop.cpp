@@ -39,7 +39,7 @@ void BrickDrop::OnEnterState()
     m_Dropped = kDropDistance;
     logic->m_EarlyPress.Clear();
     logic->SetHudShown(true);
-    logic->m_PaddleHits = 0;
+    logic->GetScoring().m_PaddleHits = 0;
     if (logic->m_HitMeter)
         logic->m_HitMeter->Reset();
     if (!GameProgress::AppFlag("enableBrickDropAnimation", true)) {
@@ -66,11 +66,12 @@ void BrickDrop::Tick()
 {
     ArcadeGameLogic* logic = m_Logic;
     DropBy(kDropStep);
+    GameField& field = logic->GetField();
     for (ActorGroup* group :
-         {&logic->GetBricks(), &logic->GetGoobers(), &logic->GetExtraActors(), &logic->GetBalls()})
+         {&field.GetBricks(), &field.GetGoobers(), &field.GetExtraActors(), &field.GetBalls()})
         if (!group->IsEmpty())
             group->Tick();
-    if (Actor* artefact = logic->GetArtefact(); artefact && artefact->CanTick())
+    if (Actor* artefact = field.GetArtefact(); artefact && artefact->CanTick())
         artefact->Tick();
 }
 

@@ -12,11 +12,11 @@ void GameOver::OnEnterState()
     ArcadeGameLogic* logic = m_Logic;
     // Play has ended: its prompt does not stay under the caption and the letter.
     logic->ShowMessage("", 0);
-    if (logic->GetStallRule().EndedGame())
+    if (logic->GetGoals().GetStallRule().EndedGame())
         logic->ShowMessage(StallRule::kEndedText, 0);
-    logic->GetBalls().KillAll();
-    logic->m_BallLocked = false;
-    logic->GetBallSpawnAnimations().KillAll();
+    logic->GetField().GetBalls().KillAll();
+    logic->GetGoals().m_BallLocked = false;
+    logic->GetField().GetBallSpawnAnimations().KillAll();
     SetMusicTempo(1.0f);
     m_Caption.Set(ShowCaption(logic, new GameOverAnimation("Game Over", logic), 9));
     logic->PlayLevelMusic("GameOver", false);

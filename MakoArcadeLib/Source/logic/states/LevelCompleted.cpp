@@ -9,11 +9,11 @@ namespace ArcadeGameStates {
 void LevelCompleted::OnEnterState()
 {
     ArcadeGameLogic* logic = m_Logic;
-    logic->GetBalls().KillAll();
+    logic->GetField().GetBalls().KillAll();
     // A prompt of the play that ended does not stay under the caption and the letters.
     logic->ShowMessage("", 0);
-    logic->m_BallLocked = false;
-    logic->GetBallSpawnAnimations().KillAll();
+    logic->GetGoals().m_BallLocked = false;
+    logic->GetField().GetBallSpawnAnimations().KillAll();
     m_Caption.Set(ShowCaption(logic, new LevelCompleteAnimation(logic), 0));
     logic->PlayLevelMusic("BeatLevel", false);
 }
@@ -33,7 +33,8 @@ bool LevelCompleted::OnAnimFinish(const Event& event)
 
 void LevelCompleted::GoOn()
 {
-    m_Logic->SetState(m_Logic->GetArtefact() ? "ShowArtifactDialog" : "ShowEndLevelDialog");
+    m_Logic->SetState(m_Logic->GetField().GetArtefact() ? "ShowArtifactDialog"
+                                                        : "ShowEndLevelDialog");
 }
 
 bool LevelCompleted::OnMouseMotion(const Event& event)

@@ -80,8 +80,8 @@ bool LoadingLevel::BuildLevel()
         }
         level->DropMissingMusic();
         logic->SetLevel(level);
-        logic->GetWallGroup().KillAll();
-        logic->GetShieldGroup().KillAll();
+        logic->GetField().GetWallGroup().KillAll();
+        logic->GetField().GetShieldGroup().KillAll();
         level->CreateWalls(logic);
         // A per-entry guard may have caught the meter's error: the level is not played.
         if (meter.IsSpent())
@@ -114,9 +114,10 @@ void LoadingLevel::ClearField()
     ArcadeGameLogic* logic = m_Logic;
     logic->SetLevel(nullptr);
     logic->SetArtefact(nullptr);
-    for (ActorGroup* group : {&logic->GetBricks(), &logic->GetExtraActors(), &logic->GetGoobers(),
-                              &logic->GetDropTargets(), &logic->GetPowerups(),
-                              &logic->GetWallGroup(), &logic->GetShieldGroup()})
+    GameField& field = logic->GetField();
+    for (ActorGroup* group :
+         {&field.GetBricks(), &field.GetExtraActors(), &field.GetGoobers(), &field.GetDropTargets(),
+          &field.GetPowerups(), &field.GetWallGroup(), &field.GetShieldGroup()})
         group->KillAll();
 }
 
@@ -129,19 +130,20 @@ void LoadingLevel::OnEnterState()
         return;
     }
     Level* level = logic->GetLevel();
-    logic->m_TimeLeft = static_cast<int>(level->GetTimeBonusAt());
-    logic->m_ElapsedTime = 0;
-    logic->m_Score = 0;
-    logic->m_Bonus = 0;
-    logic->m_Speed = 0;
-    logic->m_LootCaught = 0;
-    logic->ShowScore(logic->m_Score);
-    logic->ShowTime(logic->m_TimeLeft);
+    GameScoring& scoring = logic->GetScoring();
+    scoring.m_TimeLeft = static_cast<int>(level->GetTimeBonusAt());
+    scoring.m_ElapsedTime = 0;
+    scoring.m_Score = 0;
+    scoring.m_Bonus = 0;
+    scoring.m_Speed = 0;
+    scoring.m_LootCaught = 0;
+    logic->ShowScore(scoring.m_Score);
+    logic->ShowTime(scoring.m_TimeLeft);
     ShowLevelLabels(level);
-    logic->m_SecretFound = 0;
-    logic->m_OneBallEarned = 1;
-    logic->m_BallsUsed = 1;
-    logic->m_BigScoreEarned = 0;
+    scoring.m_SecretFound = 0;
+    scoring.m_OneBallEarned = 1;
+    scoring.m_BallsUsed = 1;
+    scoring.m_BigScoreEarned = 0;
     CarryBallsOver();
     if (GameProgress::AppFlag("enableBrickDropAnimation", true))
         MoveDropContent(logic, -kDropDistance);

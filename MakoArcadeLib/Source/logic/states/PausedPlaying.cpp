@@ -35,8 +35,8 @@ void PausedPlaying::PausePlayTimers(bool pause)
     TimerManager* timers = SceneHost::GetTimerManager();
     if (!timers)
         return;
-    for (std::uint32_t id :
-         {m_Logic->m_ClockTimer, m_Logic->m_BallLockTimer, m_Logic->m_LiveBallTimer}) {
+    for (std::uint32_t id : {m_Logic->m_ClockTimer, m_Logic->GetGoals().m_BallLockTimer,
+                             m_Logic->GetGoals().m_LiveBallTimer}) {
         if (id == 0)
             continue;
         if (pause)
@@ -50,14 +50,15 @@ void PausedPlaying::OnEnterState()
 {
     ArcadeGameLogic* logic = m_Logic;
     logic->ForgetTimer(m_CountdownTimer);
-    for (Actor* actor : logic->GetBalls().GetMembers()) {
+    GameField& field = logic->GetField();
+    for (Actor* actor : field.GetBalls().GetMembers()) {
         Ball* ball = dynamic_cast<Ball*>(actor);
         if (ball && !ball->GetPaddle() && ball->GetGeom())
             ball->GetGeom()->Disable();
     }
-    SetGroupEnabled(logic->GetPowerups(), false);
-    SetGroupEnabled(logic->GetGoobers(), false);
-    for (Actor* actor : logic->GetBricks().GetMembers()) {
+    SetGroupEnabled(field.GetPowerups(), false);
+    SetGroupEnabled(field.GetGoobers(), false);
+    for (Actor* actor : field.GetBricks().GetMembers()) {
         Brick* brick = dynamic_cast<Brick*>(actor);
         PhysicsGeom* geom = brick ? brick->GetGeom() : nullptr;
         if (!geom || geom->GetCenter().y <= 10.0)
@@ -96,7 +97,7 @@ bool PausedPlaying::OnActiveEvent(const Event& event)
 
 void PausedPlaying::StartResumeCountdown()
 {
-    for (Actor* actor : m_Logic->GetBalls().GetMembers())
+    for (Actor* actor : m_Logic->GetField().GetBalls().GetMembers())
         if (Ball* ball = dynamic_cast<Ball*>(actor))
             ball->StartCountDown();
     m_Logic->KillTimer(m_CountdownTimer);
@@ -122,7 +123,7 @@ void PausedPlaying::Resume()
 
 bool PausedPlaying::OnMouseButtonDown(const Event&)
 {
-    m_Logic->SendToPaddles(ARCADE_BUTTONDOWN);
+    m_Logic->GetField().SendToPaddles(ARCADE_BUTTONDOWN);
     return false;
 }
 
@@ -136,9 +137,10 @@ void PausedPlaying::OnExitState()
 {
     ArcadeGameLogic* logic = m_Logic;
     logic->KillTimer(m_CountdownTimer);
-    SetGroupEnabled(logic->GetPowerups(), true);
-    SetGroupEnabled(logic->GetGoobers(), true);
-    for (Actor* actor : logic->GetBricks().GetMembers()) {
+    GameField& field = logic->GetField();
+    SetGroupEnabled(field.GetPowerups(), true);
+    SetGroupEnabled(field.GetGoobers(), true);
+    for (Actor* actor : field.GetBricks().GetMembers()) {
         Brick* brick = dynamic_cast<Brick*>(actor);
         PhysicsGeom* geom = brick ? brick->GetGeom() : nullptr;
         if (geom && geom->GetCenter().y >= 10.0 && !brick->BlocksPaddle())

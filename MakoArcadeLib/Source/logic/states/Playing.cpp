@@ -32,11 +32,11 @@ void Playing::Tick()
     ArcadeGameLogic* logic = m_Logic;
     logic->TickField(ArcadeGameLogic::FIELD_TICK_LEVEL | ArcadeGameLogic::FIELD_TICK_HIT_METER);
     if (logic->IsInState("Playing"))
-        logic->GetStallRule().Update(logic);
+        logic->GetGoals().GetStallRule().Update(logic);
     if (m_ClearLevel && logic->IsInState("Playing")) {
         m_ClearLevel = false;
-        logic->GetBricks().KillAll();
-        logic->GetDropTargets().KillAll();
+        logic->GetField().GetBricks().KillAll();
+        logic->GetField().GetDropTargets().KillAll();
         logic->CheckForLevelEnd(200.0, 200.0);
     }
 }
@@ -48,9 +48,10 @@ bool Playing::OnTimer(const Event& event)
     if (id == 0)
         return false;
     Level* level = logic->GetLevel();
-    if (id == logic->m_BallLockTimer) {
-        logic->ForgetTimer(logic->m_BallLockTimer);
-        if (logic->m_BallLocked && level) {
+    GameGoals& goals = logic->GetGoals();
+    if (id == goals.m_BallLockTimer) {
+        logic->ForgetTimer(goals.m_BallLockTimer);
+        if (goals.m_BallLocked && level) {
             // Replacement balls while the level asks for them; a level that still wants one
             // after a forced look is not served more.
             while (level->NeedsLiveBall(logic, true)) {
@@ -59,19 +60,19 @@ bool Playing::OnTimer(const Event& event)
                 level->SpawnBall(logic, 1, true);
             }
         }
-        logic->m_BallLocked = false;
+        goals.m_BallLocked = false;
         return true;
     }
-    if (id == logic->m_LiveBallTimer) {
+    if (id == goals.m_LiveBallTimer) {
         if (level && level->NeedsLiveBall(logic, false)) {
             level->SpawnBall(logic, 1, false);
             logic->CheckForLevelEnd(0.0, 0.0);
         }
-        logic->ForgetTimer(logic->m_LiveBallTimer);
+        logic->ForgetTimer(goals.m_LiveBallTimer);
         return true;
     }
     if (id == logic->m_ClockTimer) {
-        logic->AdvanceClock(1);
+        logic->GetScoring().AdvanceClock(1);
         return true;
     }
     return false;
@@ -79,7 +80,7 @@ bool Playing::OnTimer(const Event& event)
 
 bool Playing::OnMouseButtonDown(const Event&)
 {
-    m_Logic->SendToPaddles(ARCADE_BUTTONDOWN);
+    m_Logic->GetField().SendToPaddles(ARCADE_BUTTONDOWN);
     return false;
 }
 
@@ -87,7 +88,7 @@ bool Playing::OnMouseButtonUp(const Event&)
 {
     if (m_Logic->CurrentMusicPart() == "GetReady")
         m_Logic->PlayLevelMusic("Play1");
-    m_Logic->SendToPaddles(ARCADE_BUTTONUP);
+    m_Logic->GetField().SendToPaddles(ARCADE_BUTTONUP);
     return false;
 }
 
@@ -141,7 +142,7 @@ void Playing::DeveloperKey(int key)
     } else if (key == SDLK_d) {
         Brick* lowest = nullptr;
         double lowestY = 0.0;
-        for (Actor* actor : logic->GetBricks().GetMembers()) {
+        for (Actor* actor : logic->GetField().GetBricks().GetMembers()) {
             Brick* brick = dynamic_cast<Brick*>(actor);
             if (!brick || brick->IsDead() || brick->IsRegenerating())
                 continue;

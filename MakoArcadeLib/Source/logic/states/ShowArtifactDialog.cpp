@@ -14,7 +14,7 @@ namespace ArcadeGameStates {
 
 void ShowArtifactDialog::OnEnterState()
 {
-    auto* artefact = dynamic_cast<Artefact*>(m_Logic->GetArtefact());
+    auto* artefact = dynamic_cast<Artefact*>(m_Logic->GetField().GetArtefact());
     Screen* screen = m_Logic->GetGameScreen();
     if (!artefact || !screen) {
         m_Logic->SetState("ShowEndLevelDialog");

@@ -54,9 +54,10 @@ void ShowEndLevelDialog::OnEnterState()
     SetMusicTempo(1.0f);
     logic->PlayLevelMusic("LevelComplete", true);
 
-    logic->ComputeLevelBonuses();
-    logic->SaveLevelRecord();
-    letter->SetTopScore(logic->m_PrevRecord.score, false);
+    GameScoring& scoring = logic->GetScoring();
+    scoring.ComputeLevelBonuses();
+    scoring.SaveLevelRecord();
+    letter->SetTopScore(scoring.m_PrevRecord.score, false);
     m_LastAward = ShowEarlierStars(letter);
 
     m_CompletedEpisode = logic->m_EpisodeNumber.value_or(1);
@@ -123,7 +124,7 @@ void ShowEndLevelDialog::FillTargets(EndLevelBonusDialog* letter)
 
 int ShowEndLevelDialog::ShowEarlierStars(EndLevelBonusDialog* letter)
 {
-    const auto& prev = m_Logic->m_PrevRecord;
+    const auto& prev = m_Logic->GetScoring().m_PrevRecord;
     const std::pair<int, const char*> earlier[] = {{prev.secret, "Secret"},
                                                    {prev.gotBigScore, "Score"},
                                                    {prev.allLoot, "Loot"},
@@ -161,42 +162,43 @@ bool ShowEndLevelDialog::OnTimer(const Event& event)
 void ShowEndLevelDialog::Tally(EndLevelBonusDialog* letter, int signalsLeft)
 {
     ArcadeGameLogic* logic = m_Logic;
+    const GameScoring& tally = logic->GetScoring();
     switch (signalsLeft) {
     case 9:
-        letter->SetScore(logic->m_Score);
-        Sound::PlaySound(logic->m_NewBest.score ? "laserShot1.ogg" : "attention1.ogg", false);
+        letter->SetScore(tally.m_Score);
+        Sound::PlaySound(tally.m_NewBest.score ? "laserShot1.ogg" : "attention1.ogg", false);
         break;
     case 8:
         letter->SetMessage("ballLabel",
-                           boost::str(boost::format("You Used %1%") % logic->m_BallsUsed));
-        TallyBonus(letter, logic->m_OneBallEarned, logic->m_OneBallBonus, "Ball");
+                           boost::str(boost::format("You Used %1%") % tally.m_BallsUsed));
+        TallyBonus(letter, tally.m_OneBallEarned, tally.m_OneBallBonus, "Ball");
         break;
     case 7:
-        letter->SetMessage("timeLabel", "You Took " + FormatMinutesSeconds(logic->m_ElapsedTime));
-        TallyBonus(letter, logic->m_FastTimeEarned, logic->m_FastTimeBonus, "Time");
+        letter->SetMessage("timeLabel", "You Took " + FormatMinutesSeconds(tally.m_ElapsedTime));
+        TallyBonus(letter, tally.m_FastTimeEarned, tally.m_FastTimeBonus, "Time");
         break;
     case 6:
         letter->SetMessage("lootLabel",
-                           boost::str(boost::format("You Caught %1%%%") % logic->m_LootPercent));
-        TallyBonus(letter, logic->m_AllLootEarned, logic->m_AllLootBonus, "Loot");
+                           boost::str(boost::format("You Caught %1%%%") % tally.m_LootPercent));
+        TallyBonus(letter, tally.m_AllLootEarned, tally.m_AllLootBonus, "Loot");
         break;
     case 5:
-        TallyBonus(letter, logic->m_SecretFound, logic->m_SecretBonus, "Secret");
-        letter->SetMessage("secretLabel", logic->m_SecretFound ? "Found It!" : "Keep Looking!");
+        TallyBonus(letter, tally.m_SecretFound, tally.m_SecretBonus, "Secret");
+        letter->SetMessage("secretLabel", tally.m_SecretFound ? "Found It!" : "Keep Looking!");
         break;
     case 4: {
         // The verdict measures the play against the target, so it leaves out the score
         // bonus that reaching the target adds: a total exactly at the target "just made it".
         Level* level = logic->GetLevel();
         const int target = level ? level->GetScoreBonusAt() : 0;
-        const int scoreBonus = logic->m_BigScoreEarned ? logic->m_BigScoreBonus : 0;
-        letter->SetMessage("scoreLabel", ScoreMessage(logic->m_TotalScore - scoreBonus - target));
-        TallyBonus(letter, logic->m_BigScoreEarned, logic->m_BigScoreBonus, "Score");
+        const int scoreBonus = tally.m_BigScoreEarned ? tally.m_BigScoreBonus : 0;
+        letter->SetMessage("scoreLabel", ScoreMessage(tally.m_TotalScore - scoreBonus - target));
+        TallyBonus(letter, tally.m_BigScoreEarned, tally.m_BigScoreBonus, "Score");
         break;
     }
     case 3:
-        if (logic->m_TotalScore > logic->m_PrevRecord.score) {
-            letter->SetTopScore(logic->m_TotalScore, true);
+        if (tally.m_TotalScore > tally.m_PrevRecord.score) {
+            letter->SetTopScore(tally.m_TotalScore, true);
             Sound::PlaySound("claps.ogg", false);
             Sound::PlaySound("laserShot2.ogg", false);
         }
@@ -205,7 +207,7 @@ void ShowEndLevelDialog::Tally(EndLevelBonusDialog* letter, int signalsLeft)
         TallyAward(letter);
         break;
     case 0:
-        if (logic->m_RecordChanged && !m_SaveFailed) {
+        if (tally.m_RecordChanged && !m_SaveFailed) {
             letter->ShowMessageLine("New Record!");
             Sound::PlaySound("magic1.ogg", false);
         }
@@ -226,12 +228,12 @@ void ShowEndLevelDialog::TallyBonus(EndLevelBonusDialog* letter, int earned, int
     Sound::PlaySound("Heal.ogg", false);
     letter->SetStar(star, earned, bonus);
     m_Logic->AddScore(bonus);
-    letter->SetScore(m_Logic->m_Score);
+    letter->SetScore(m_Logic->GetScoring().m_Score);
 }
 
 void ShowEndLevelDialog::TallyAward(EndLevelBonusDialog* letter)
 {
-    const int count = m_Logic->m_BestStarCount;
+    const int count = m_Logic->GetScoring().m_BestStarCount;
     letter->SetAward(count);
     if (count <= m_LastAward) {
         Sound::PlaySound("Heal.ogg", false);

@@ -38,7 +38,7 @@ void ShowGameOverDialog::OnEnterState()
         return;
     // A game the stall rule ended says so; the player's own loss keeps its note.
     std::string note = ConfigText("gameOverNoteText");
-    if (logic->GetStallRule().EndedGame() && !ConfigText("stallNoteText").empty())
+    if (logic->GetGoals().GetStallRule().EndedGame() && !ConfigText("stallNoteText").empty())
         note = ConfigText("stallNoteText");
     GameOverDialog* letter =
         new GameOverDialog(LetterDialog::NameOf(logic->m_Player), note,
@@ -52,11 +52,12 @@ void ShowGameOverDialog::OnEnterState()
 
 void ShowGameOverDialog::OnExitState()
 {
-    m_Logic->GetGoobers().KillAll();
-    m_Logic->GetBricks().KillAll();
-    m_Logic->GetDropTargets().KillAll();
-    m_Logic->GetPowerups().KillAll();
-    m_Logic->GetFlyingTexts().KillAll();
+    GameField& field = m_Logic->GetField();
+    field.GetGoobers().KillAll();
+    field.GetBricks().KillAll();
+    field.GetDropTargets().KillAll();
+    field.GetPowerups().KillAll();
+    field.GetFlyingTexts().KillAll();
 }
 
 bool ShowGameOverDialog::OnDialogStopped(const Event& event)

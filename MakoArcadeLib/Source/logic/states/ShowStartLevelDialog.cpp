@@ -57,7 +57,7 @@ void ShowStartLevelDialog::Tick()
     if (m_Done)
         return;
     // The bricks stay put while the letter shows, so a count walks them in order.
-    const std::list<Actor*>& bricks = m_Logic->GetBricks().GetMembers();
+    const std::list<Actor*>& bricks = m_Logic->GetField().GetBricks().GetMembers();
     auto it = bricks.begin();
     std::advance(it, std::min(m_NextBrick, bricks.size()));
     for (int step = 0; step < kBricksPerFrame; ++step, ++it, ++m_NextBrick) {

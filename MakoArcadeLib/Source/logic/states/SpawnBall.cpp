@@ -12,8 +12,8 @@ void SpawnBall::OnEnterState()
 {
     ArcadeGameLogic* logic = m_Logic;
     logic->SetState("Playing");
-    logic->m_PaddleHits = 0;
-    ActorGroup balls(logic->GetBalls());
+    logic->GetScoring().m_PaddleHits = 0;
+    ActorGroup balls(logic->GetField().GetBalls());
     for (Actor* actor : balls.GetMembers()) {
         Ball* ball = dynamic_cast<Ball*>(actor);
         PhysicsGeom* geom = ball ? ball->GetGeom() : nullptr;

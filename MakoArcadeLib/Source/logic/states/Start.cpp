@@ -9,12 +9,13 @@ void Start::OnEnterState()
 {
     ArcadeGameLogic* logic = m_Logic;
     logic->ApplyProperties(logic->m_OptionsTable);
-    logic->m_FastTimeEarned = 0;
-    logic->m_AllLootEarned = 0;
-    logic->m_SecretFound = 0;
-    logic->m_OneBallEarned = 1;
-    logic->m_BallsUsed = 1;
-    logic->m_BigScoreEarned = 0;
+    GameScoring& scoring = logic->GetScoring();
+    scoring.m_FastTimeEarned = 0;
+    scoring.m_AllLootEarned = 0;
+    scoring.m_SecretFound = 0;
+    scoring.m_OneBallEarned = 1;
+    scoring.m_BallsUsed = 1;
+    scoring.m_BigScoreEarned = 0;
     logic->m_EpisodeFinished = false;
     logic->ShowBallsLeft(logic->m_BallsLeft);
     logic->ShowScore(0);

@@ -22,10 +22,11 @@ bool (*s_ButtonProbe)() = nullptr;
 
 template <typename Fn> void ForEachDropActor(ArcadeGameLogic* logic, Fn fn)
 {
-    if (Actor* artefact = logic->GetArtefact())
+    GameField& field = logic->GetField();
+    if (Actor* artefact = field.GetArtefact())
         fn(artefact);
     for (ActorGroup* group :
-         {&logic->GetBricks(), &logic->GetGoobers(), &logic->GetExtraActors(), &logic->GetBalls()})
+         {&field.GetBricks(), &field.GetGoobers(), &field.GetExtraActors(), &field.GetBalls()})
         for (Actor* actor : group->GetMembers())
             fn(actor);
 }
@@ -58,7 +59,7 @@ void RelayPointerMotion(ArcadeGameLogic* logic, const Event& event)
     if (event.type != SDL_MOUSEMOTION)
         return;
     if (event.motion.xrel != 0 || event.motion.yrel != 0)
-        logic->SendToPaddles(ARCADE_POINTERMOVE, event.motion.xrel, event.motion.yrel);
+        logic->GetField().SendToPaddles(ARCADE_POINTERMOVE, event.motion.xrel, event.motion.yrel);
 }
 
 void MoveDropContent(ArcadeGameLogic* logic, int dy)
@@ -107,16 +108,17 @@ void ApplyPlayerSkill()
 
 void ClearFieldAfterPlay(ArcadeGameLogic* logic)
 {
-    logic->GetPaddleGroup().KillAll();
-    logic->GetFlyingTexts().KillAll();
-    logic->GetExtraActors().KillAll();
-    logic->GetExplosions().KillAll();
-    logic->GetSparks().KillAll();
+    GameField& field = logic->GetField();
+    field.GetPaddleGroup().KillAll();
+    field.GetFlyingTexts().KillAll();
+    field.GetExtraActors().KillAll();
+    field.GetExplosions().KillAll();
+    field.GetSparks().KillAll();
 }
 
 EndOfPlayAnimation* ShowCaption(ArcadeGameLogic* logic, EndOfPlayAnimation* animation, int zorder)
 {
-    if (Actor* layer = logic->GetPlayLayer()) {
+    if (Actor* layer = logic->GetField().GetPlayLayer()) {
         animation->SetSize(layer->GetWidth(), layer->GetHeight());
         animation->SetZOrder(zorder);
         layer->AddChild(animation, "");

@@ -79,7 +79,7 @@ void WaitForSpawn::Serve(std::uint8_t paddleEvent)
         return;
     }
     if (paddleEvent != 0)
-        logic->SendToPaddles(paddleEvent);
+        logic->GetField().SendToPaddles(paddleEvent);
     logic->KillTimer(logic->m_ClockTimer);
     logic->m_ClockTimer = logic->StartTimer(1000, -1);
     logic->SetState("SpawnBall");

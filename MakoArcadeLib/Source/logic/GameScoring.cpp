@@ -1,13 +1,22 @@
-// The tally of a won level: the five bonuses the play earned against the level's targets,
-// and the player's record of the level in the card, which keeps the best of every play.
+#include "logic/GameScoring.h"
+
+#include "core/Log.h"
+#include "field/Paddle.h"
 #include "logic/ArcadeGameLogic.h"
 #include "logic/GameProgress.h"
 #include "logic/Level.h"
+#include "lua/MakoLuaState.h"
 #include "players/GameDataIO.h"
 #include "players/Player.h"
 #include "players/PlayerManager.h"
 #include "players/PlayerScript.h"
+#include "screens/HitMeter.h"
+#include "sound/DirectMusic.h"
+#include "sound/Sound.h"
 
+#include <boost/format.hpp>
+
+#include <algorithm>
 #include <string>
 
 using LuaPlus::LuaObject;
@@ -55,16 +64,17 @@ int RecordInt(const LuaObject& record, const char* key)
 // Earns one bonus: a star, its points in the total.
 void Earn(int& bonus, int& stars, int& total)
 {
-    bonus = ArcadeGameLogic::kBonusPoints;
+    bonus = GameScoring::kBonusPoints;
     ++stars;
     total += bonus;
 }
 
 } // namespace
 
-void ArcadeGameLogic::ComputeLevelBonuses()
+void GameScoring::ComputeLevelBonuses()
 {
-    const Targets targets = ReadTargets(m_Level.get());
+    Level* level = m_Logic.GetLevel();
+    const Targets targets = ReadTargets(level);
     m_TotalScore = m_Score;
     m_StarCount = 0;
     m_FastTimeBonus = m_AllLootBonus = m_SecretBonus = m_OneBallBonus = m_BigScoreBonus = 0;
@@ -91,11 +101,11 @@ void ArcadeGameLogic::ComputeLevelBonuses()
         Earn(m_BigScoreBonus, m_StarCount, m_TotalScore);
 
     m_PrevRecord = RecordValues<int>();
-    const LuaObject modeTable = GameProgress::ModeTable(RecordPlayer(m_Player));
-    if (modeTable.IsTable() && m_Level) {
+    const LuaObject modeTable = GameProgress::ModeTable(RecordPlayer(m_Logic.m_Player));
+    if (modeTable.IsTable() && level) {
         const LuaObject records = modeTable["LevelRecords"];
         const LuaObject record =
-            records.IsTable() ? records[m_Level->GetLevelName().c_str()] : LuaObject();
+            records.IsTable() ? records[level->GetLevelName().c_str()] : LuaObject();
         if (record.IsTable()) {
             m_PrevRecord.score = RecordInt(record, "score");
             m_PrevRecord.secret = RecordInt(record, "secret");
@@ -142,18 +152,19 @@ void KeepBest(LuaObject& record, const char* key, int value, Better better)
 
 } // namespace
 
-void ArcadeGameLogic::SaveLevelRecord()
+void GameScoring::SaveLevelRecord()
 {
+    Level* level = m_Logic.GetLevel();
     m_RecordChanged = false;
     m_NewBest = RecordValues<bool>();
     m_BestStarCount = 0;
-    LuaObject modeTable = GameProgress::ModeTable(RecordPlayer(m_Player));
-    if (!modeTable.IsTable() || !m_Level)
+    LuaObject modeTable = GameProgress::ModeTable(RecordPlayer(m_Logic.m_Player));
+    if (!modeTable.IsTable() || !level)
         return;
-    modeTable.SetNumber("ballsLeft", m_BallsLeft);
-    LuaObject record = FindOrCreateRecord(modeTable, m_Level->GetLevelName());
+    modeTable.SetNumber("ballsLeft", m_Logic.m_BallsLeft);
+    LuaObject record = FindOrCreateRecord(modeTable, level->GetLevelName());
     const RecordValues<int>& prev = m_PrevRecord;
-    const std::string& artefact = m_Level->GetArtefactName();
+    const std::string& artefact = level->GetArtefactName();
 
     m_NewBest.score = m_TotalScore > prev.score;
     if (m_NewBest.score) {
@@ -191,7 +202,7 @@ void ArcadeGameLogic::SaveLevelRecord()
         record.SetNumber("noBallsLost", m_OneBallEarned);
         record.SetNumber("ballsUsed", m_BallsUsed);
     }
-    record.SetNumber("ballsLeft", m_BallsLeft);
+    record.SetNumber("ballsLeft", m_Logic.m_BallsLeft);
     KeepBest(record, "best_BallsUsed", m_BallsUsed, [](int v, int s) { return s == 0 || v < s; });
     m_BestStarCount += (m_OneBallEarned || prev.noBallsLost) ? 1 : 0;
 
@@ -204,4 +215,113 @@ void ArcadeGameLogic::SaveLevelRecord()
                       m_NewBest.fastTime || m_NewBest.noBallsLost || m_NewBest.secret;
     if (GameDataIO* io = GameDataIO::GetInstance())
         io->SaveAllPlayerData();
+}
+
+// ---- Paddle power -----------------------------------------------------------------------------
+
+namespace {
+
+// How long a paddle-power message stays on the marquee.
+const int kPowerMessageMs = 3000;
+
+// The music part of a paddle power level (a level starts on "Play1").
+std::string PowerMusicPart(int power)
+{
+    if (power <= 0)
+        return "Play1";
+    return "Play" + std::to_string(std::min(power, 9) + 1);
+}
+
+bool GainsPower(Paddle* paddle)
+{
+    LuaObject value;
+    paddle->GetScriptField(value, "noLevelUp");
+    return !(value.IsBoolean() && value.GetBoolean());
+}
+
+} // namespace
+
+void GameScoring::CountPaddleHit()
+{
+    if (m_Bonus < kMaxPaddlePower) {
+        if (HitMeter* meter = m_Logic.m_HitMeter)
+            meter->AddHit();
+        ++m_PaddleHits;
+    }
+    if (m_PaddleHits % m_HitCounterLimit == 0)
+        PaddlePowerUp(true);
+}
+
+void GameScoring::PaddlePowerUp(bool fromHits)
+{
+    if (m_Bonus >= kMaxPaddlePower)
+        return;
+    ++m_Bonus;
+    for (Paddle* paddle : m_Logic.GetPaddles())
+        if (GainsPower(paddle))
+            paddle->AddPower(0.5);
+    HitMeter* meter = m_Logic.m_HitMeter;
+    if (m_Bonus < kMaxPaddlePower) {
+        if (fromHits && meter)
+            meter->Reset();
+        m_Logic.ShowMessage(
+            fromHits ? boost::str(boost::format("%d hits! Paddle Power Up!") % m_PaddleHits)
+                     : std::string("Paddle Power Up!"),
+            kPowerMessageMs);
+        Sound::PlaySound("COMBO.ogg", false);
+        AdjustTempo();
+        m_Logic.PlayLevelMusic(PowerMusicPart(m_Bonus));
+    } else {
+        if (meter) {
+            meter->Fill();
+            meter->SetHoldWhenFull(true);
+        }
+        m_Logic.ShowMessage("Paddle Power Maximized!", kPowerMessageMs);
+    }
+}
+
+void GameScoring::PaddlePowerDown()
+{
+    if (m_Bonus == kMaxPaddlePower && m_Logic.m_HitMeter)
+        m_Logic.m_HitMeter->SetHoldWhenFull(false);
+    if (m_Bonus == 0)
+        return;
+    --m_Bonus;
+    m_Logic.ShowMessage("Paddle Power Down!", kPowerMessageMs);
+    Sound::PlaySound("caughtPowerDown.ogg", false);
+    AdjustTempo();
+    m_Logic.PlayLevelMusic(PowerMusicPart(m_Bonus));
+    for (Paddle* paddle : m_Logic.GetPaddles())
+        if (GainsPower(paddle))
+            paddle->AddPower(-0.5);
+}
+
+float GameScoring::TempoFor(int power, int speed)
+{
+    const double bonusFactor = power > 0 ? power * 0.02 : 0.0;
+    const double speedFactor = speed * 0.02;
+    return static_cast<float>(1.0 + speedFactor + bonusFactor);
+}
+
+void GameScoring::AdjustTempo()
+{
+    const double bonusFactor = m_Bonus > 0 ? m_Bonus * 0.02 : 0.0;
+    const double speedFactor = m_Speed * 0.02;
+    const float tempo = TempoFor(m_Bonus, m_Speed);
+    LogAtLevel(4,
+               "AdjustTempo: m_Bonus=%d m_Speed=%d speedFactor=%f bonusFactor=%f "
+               "increaseTempo=%f\n",
+               m_Bonus, m_Speed, speedFactor, bonusFactor, static_cast<double>(tempo));
+    if (tempo <= 2.0f)
+        if (DirectMusic* music = Sound::GetDirectMusic())
+            music->SetMasterTempo(tempo);
+}
+
+void GameScoring::AdvanceClock(int seconds)
+{
+    if (m_TimeLeft != 0) {
+        m_TimeLeft -= seconds;
+        m_Logic.ShowTime(m_TimeLeft);
+    }
+    m_ElapsedTime += seconds;
 }

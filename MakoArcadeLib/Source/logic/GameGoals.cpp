@@ -1,5 +1,5 @@
-// When play in a level stops or pauses for the player: the level-end check after anything
-// that may end the level, a brick swallowing a ball, and the preparation of each serve.
+#include "logic/GameGoals.h"
+
 #include "field/Ball.h"
 #include "field/Brick.h"
 #include "logic/ArcadeGameLogic.h"
@@ -8,7 +8,6 @@
 #include "physics/PhysicsGeom.h"
 #include "screens/Artefact.h"
 #include "sound/Sound.h"
-#include "widgets/Label.h"
 
 #include <algorithm>
 
@@ -32,22 +31,21 @@ Point<double> StructureCentre(const ArcadeActor* actor)
                          actor->GetY() + actor->GetHeight() / 2.0);
 }
 
-// Set while a won level breaks its remaining bricks: the checks their destruction asks for
-// wait for the one that is running.
-bool s_ClearingField = false;
-
 } // namespace
 
-void ArcadeGameLogic::CheckForLevelEnd(double x, double y)
+void GameGoals::CheckForLevelEnd(double x, double y)
 {
-    if (!IsInState("Playing") || !m_Level || s_ClearingField)
+    Level* level = m_Logic.GetLevel();
+    if (!m_Logic.IsInState("Playing") || !level || m_ClearingField)
         return;
+    GameField& field = m_Logic.GetField();
+    ActorGroup& bricks = field.GetBricks();
 
     // The artefact shows once no brick that must be cleared to uncover it stands.
-    auto* artefact = dynamic_cast<Artefact*>(m_Artefact);
+    auto* artefact = dynamic_cast<Artefact*>(field.GetArtefact());
     if (artefact && artefact->IsCovered()) {
         bool covered = false;
-        for (Actor* actor : m_Bricks.GetMembers()) {
+        for (Actor* actor : bricks.GetMembers()) {
             Brick* brick = dynamic_cast<Brick*>(actor);
             if (brick && MustUncover(brick) && !brick->IsDead() && !brick->IsRegenerating()) {
                 covered = true;
@@ -55,70 +53,73 @@ void ArcadeGameLogic::CheckForLevelEnd(double x, double y)
             }
         }
         if (!covered) {
-            artefact->SetCovered(false, this);
-            ActorGroup bricks(m_Bricks);
-            for (Actor* actor : bricks.GetMembers())
+            artefact->SetCovered(false, &m_Logic);
+            ActorGroup standing(bricks);
+            for (Actor* actor : standing.GetMembers())
                 if (Brick* brick = dynamic_cast<Brick*>(actor); brick && MustUncover(brick))
                     brick->Kill();
         }
     }
 
-    m_Level->CheckLastBrickBonus(this, x, y);
+    level->CheckLastBrickBonus(&m_Logic, x, y);
 
-    if (m_Level->IsVictory(this)) {
+    if (level->IsVictory(&m_Logic)) {
         // Bricks the goals do not require break where they stand, so their loot still falls.
-        s_ClearingField = true;
+        m_ClearingField = true;
         try {
-            while (!m_Bricks.IsEmpty()) {
-                Actor* first = m_Bricks.GetMembers().front();
+            while (!bricks.IsEmpty()) {
+                Actor* first = bricks.GetMembers().front();
                 if (Brick* brick = dynamic_cast<Brick*>(first)) {
                     const Point<double> centre = StructureCentre(brick);
-                    brick->Destroy(nullptr, this, centre.x, centre.y, false);
+                    brick->Destroy(nullptr, &m_Logic, centre.x, centre.y, false);
                 }
                 first->Kill();
-                m_Bricks.Remove(first);
+                bricks.Remove(first);
             }
         } catch (...) {
-            s_ClearingField = false;
+            m_ClearingField = false;
             throw;
         }
-        s_ClearingField = false;
-        m_Level->victoryPaddles = m_Level->victoryBalls = -1;
-        m_Level->defeatPaddles = m_Level->defeatBalls = -1;
-        m_Balls.KillAll();
-        if (!m_Level->IsVictory(this)) {
+        m_ClearingField = false;
+        level->victoryPaddles = level->victoryBalls = -1;
+        level->defeatPaddles = level->defeatBalls = -1;
+        field.GetBalls().KillAll();
+        if (!level->IsVictory(&m_Logic)) {
             Sound::PlaySound("Pickup_GemBells03.ogg", false);
             return;
         }
-        m_Goobers.KillAll();
-        m_Bricks.KillAll();
-        m_DropTargets.KillAll();
-        m_Powerups.KillAll();
-        SetState("LevelCompleted");
-    } else if (m_Level->IsDefeat(this)) {
-        SetState("AllBallsLost");
+        field.GetGoobers().KillAll();
+        bricks.KillAll();
+        field.GetDropTargets().KillAll();
+        field.GetPowerups().KillAll();
+        m_Logic.SetState("LevelCompleted");
+    } else if (level->IsDefeat(&m_Logic)) {
+        m_Logic.SetState("AllBallsLost");
     } else {
-        m_Level->NeedsLiveBall(this, false);
-        m_Level->CheckProgressive(this);
+        level->NeedsLiveBall(&m_Logic, false);
+        level->CheckProgressive(&m_Logic);
     }
 }
 
-void ArcadeGameLogic::LockBall(Ball* ball, Brick*)
+void GameGoals::LockBall(Ball* ball)
 {
+    GameField& field = m_Logic.GetField();
+    Actor* playLayer = field.GetPlayLayer();
     m_BallLocked = true;
-    ShowMessage("Ball Locked!", 2000);
-    if (m_PlayLayer && ball->GetParent() == m_PlayLayer)
-        m_PlayLayer->RemoveChild(ball);
-    m_Balls.Remove(ball);
+    m_Logic.ShowMessage("Ball Locked!", 2000);
+    if (playLayer && ball->GetParent() == playLayer)
+        playLayer->RemoveChild(ball);
+    field.GetBalls().Remove(ball);
     if (PhysicsGeom* geom = ball->GetGeom(); geom && geom->IsEnabled())
         geom->Disable();
     ball->RaiseSpeedLevel(0);
     m_LockedBallSpeed = ball->GetSpeed();
 
     double longestDelay = 0.0;
-    for (std::size_t i = 0; i < m_GroupsByID.size(); ++i) {
+    const auto& groupsByID = field.GetGroupsByID();
+    for (std::size_t i = 0; i < groupsByID.size(); ++i) {
         // A copy: members killed while releasing drop out of it.
-        ActorGroup group(*m_GroupsByID[i]);
+        ActorGroup group(*groupsByID[i]);
         int held = 0;
         for (Actor* actor : group.GetMembers())
             if (Brick* brick = dynamic_cast<Brick*>(actor))
@@ -135,40 +136,23 @@ void ArcadeGameLogic::LockBall(Ball* ball, Brick*)
             brick->RetrieveProperty(delay, "releaseBallTimerLength");
             if (delay.IsNumber())
                 longestDelay = std::max(longestDelay, delay.GetNumber());
-            brick->StartReleaseTimer(this, m_LockedBallSpeed);
+            brick->StartReleaseTimer(&m_Logic, m_LockedBallSpeed);
             const Point<double> centre = StructureCentre(brick);
-            CheckForLevelEnd(centre.x, centre.y);
+            m_Logic.CheckForLevelEnd(centre.x, centre.y);
         }
     }
-    KillTimer(m_BallLockTimer);
-    m_BallLockTimer = StartTimer(static_cast<std::uint32_t>((longestDelay + 1.0) * 1000.0), 1);
+    m_Logic.KillTimer(m_BallLockTimer);
+    m_BallLockTimer =
+        m_Logic.StartTimer(static_cast<std::uint32_t>((longestDelay + 1.0) * 1000.0), 1);
 }
 
-void ArcadeGameLogic::UnlockBall(Ball* ball)
+void GameGoals::UnlockBall(Ball* ball)
 {
-    m_Balls.Add(ball);
-    if (m_PlayLayer && ball->GetParent() != m_PlayLayer)
-        m_PlayLayer->AddChild(ball, "");
+    GameField& field = m_Logic.GetField();
+    field.GetBalls().Add(ball);
+    Actor* playLayer = field.GetPlayLayer();
+    if (playLayer && ball->GetParent() != playLayer)
+        playLayer->AddChild(ball, "");
     if (PhysicsGeom* geom = ball->GetGeom(); geom && !geom->IsEnabled())
         geom->Enable();
-}
-
-void ArcadeGameLogic::PrepareServe(std::uint32_t& spawnDelayTimer, std::uint32_t& secondTimer)
-{
-    ActorGroup goobers(m_Goobers);
-    for (Actor* goober : goobers.GetMembers()) {
-        const std::string& name = goober->GetName();
-        if (name == "Bomb" || name == "SmartBomb" || name == "Anvil")
-            goober->Kill();
-    }
-    ShowMessage("", 0);
-    // After balls the stall rule took, the player reads why while the next ball comes.
-    if (m_StallRule.JustTook())
-        ShowMessage(StallRule::kTakenText, 5000);
-    ShowTime(m_TimeLeft);
-    m_Paddles.KillAll();
-    if (m_Level)
-        m_Level->SpawnPaddles(this);
-    spawnDelayTimer = StartTimer(850, 1);
-    secondTimer = StartTimer(1850, 1);
 }
