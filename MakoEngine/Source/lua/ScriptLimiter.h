@@ -49,12 +49,12 @@ public:
     ScriptLimiter(const ScriptLimiter&) = delete;
     ScriptLimiter& operator=(const ScriptLimiter&) = delete;
 
-    // Why the script was cut short: "" when the limiter never ran out, else a text to follow
+    // Why the script was cut short: "" when it reached no limit, else a text to follow
     // "the file" in a message ("needs more than 128 MiB of memory").
     const std::string& GetReason() const MAKO_LIFETIMEBOUND { return m_Reason; }
     // Whether an allocation was refused.
     bool RanOutOfMemory() const { return m_OutOfMemory; }
-    // Whether the limiter ran out (instructions, allocations, memory, time or a stop).
+    // Whether the script reached a limit (instructions, allocations, memory, time or a stop).
     bool IsSpent() const { return m_Spent; }
     // The instructions run so far (counted at each look, which comes at most kHookStep
     // instructions apart) and the bytes allocated so far.
