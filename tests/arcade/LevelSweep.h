@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -79,9 +80,9 @@ protected:
 // Counts and the longest run of a sweep; Ran() fails a run that did not end by itself.
 struct SweepTally
 {
-    // A run longer than this has not ended by itself: far above what a machine loaded many
-    // times over needs (the class sweep's runs of a 1 MiB value take 8 to 12 s under the
-    // sanitizers on a machine loaded three times over).
+    // A run that took more processor time than this has not ended by itself: far above what
+    // one needs (the class sweep's runs of a 1 MiB value take 8 to 12 s under the sanitizers).
+    // Processor time, so that a loaded machine does not stretch it.
     static constexpr long kLongestRunMs = 60000;
 
     explicit SweepTally(std::string what) : kind(std::move(what)) {}
@@ -93,24 +94,30 @@ struct SweepTally
     std::string longest;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
-    void Ran(const std::string& run, std::chrono::steady_clock::time_point from)
+    // Milliseconds of processor time the calling thread has used: where a run starts.
+    static long Now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return long(t.tv_sec) * 1000 + long(t.tv_nsec / 1000000);
+    }
+    void Ran(const std::string& run, long from)
     {
         ++runs;
-        const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - from)
-                                 .count());
+        const long ms = Now() - from;
         if (ms > longestMs)
             longestMs = ms, longest = run;
         EXPECT_LT(ms, kLongestRunMs) << run << " did not end by itself";
     }
-    // "<kind>: 12 keys x 8 values, 40 runs<extra>, longest run 310 ms (<run>), 9.5 s".
+    // "<kind>: 12 keys x 8 values, 40 runs<extra>, longest run 310 ms of processor time (<run>),
+    // 9.5 s".
     void Print(const std::string& sweep, const std::string& extra = std::string()) const
     {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << sweep << ", " << kind << ": " << sites << " keys x " << values << " values, "
-                  << runs << " runs" << extra << ", longest run " << longestMs << " ms (" << longest
-                  << "), " << seconds << " s" << std::endl;
+                  << runs << " runs" << extra << ", longest run " << longestMs
+                  << " ms of processor time (" << longest << "), " << seconds << " s" << std::endl;
     }
 };
 

@@ -243,7 +243,7 @@ protected:
             const std::string& name = pictures[i];
             const std::string run = "without " + name;
             SCOPED_TRACE(run);
-            const auto from = std::chrono::steady_clock::now();
+            const long from = gametest::SweepTally::Now();
             // Counted over an empty screen, before the run and after it.
             FreshScreen();
             passes.Step();

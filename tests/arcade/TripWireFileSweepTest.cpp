@@ -126,7 +126,7 @@ TEST_F(TripWireFileSweep, EveryKeyOfACardHoldsEveryHostileValueAsData)
             }
             run += " = " + value.label;
             SCOPED_TRACE(run);
-            const auto from = std::chrono::steady_clock::now();
+            const long from = gametest::SweepTally::Now();
             bbtest::LogCapture log;
             bbtest::DataVoice voice;
             {
@@ -206,7 +206,7 @@ TEST_F(TripWireFileSweep, EveryKeyOfTheConfigurationHoldsEveryHostileValueAsData
     for (const Value& value : values) {
         const std::string run = "configuration every key = " + value.label;
         SCOPED_TRACE(run);
-        const auto from = std::chrono::steady_clock::now();
+        const long from = gametest::SweepTally::Now();
         bbtest::LogCapture log;
         bbtest::DataVoice voice;
         {
@@ -384,7 +384,7 @@ TEST_F(TripWireMetadataSweep, EveryKeyOfAMetadataEntryHoldsEveryHostileValueAsDa
             const std::string run = std::string("metadata ") +
                                     (whole ? "whole entries" : "every key") + " = " + value.label;
             SCOPED_TRACE(run);
-            const auto from = std::chrono::steady_clock::now();
+            const long from = gametest::SweepTally::Now();
             std::string text = base;
             if (whole)
                 for (const auto& [kind, source] : sources)

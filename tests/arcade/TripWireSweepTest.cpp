@@ -93,7 +93,7 @@ protected:
              int passCount, Tally& tally, const std::string& plant = std::string())
     {
         SCOPED_TRACE(run);
-        const auto from = std::chrono::steady_clock::now();
+        const long from = gametest::SweepTally::Now();
         LuaPlus::LuaState* state = GetGlobalLuaState();
         MakoLuaState::LoadString(state, "rawset(Levels, 'TripSweep', nil)");
         bbtest::LogCapture log;

@@ -284,7 +284,7 @@ protected:
         SCOPED_TRACE(run);
         // Named before it runs: a run that ends the program is known by the last name.
         std::cout << "wrong-kind run: " << run << std::endl;
-        const auto from = std::chrono::steady_clock::now();
+        const long from = gametest::SweepTally::Now();
         MakoLuaState::LoadString(GetGlobalLuaState(), "rawset(Levels, 'WrongKindSweep', nil) "
                                                       "rawset(Levels, 'WrongKindOther', nil) "
                                                       "rawset(Levels, 'resources', nil)");

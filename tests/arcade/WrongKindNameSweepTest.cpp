@@ -187,7 +187,7 @@ TEST_F(WrongKindNameSweep, EveryKeyNamingAResourceTakesOnlyItsOwnKind)
     for (const Name& name : names) {
         const std::string run = "every key = " + name.kind + " " + name.lua;
         SCOPED_TRACE(run);
-        const auto from = std::chrono::steady_clock::now();
+        const long from = gametest::SweepTally::Now();
         std::string text = kNameBaseLevel;
         std::vector<std::pair<std::string, std::string>> expected;
         int entry = 2;
@@ -344,7 +344,7 @@ TEST(WrongKindNamePictureSweep, PicturesWithFramesTooSmallToZoomEndNoLevel)
         const std::string run =
             "frames of " + std::to_string(size) + " x " + std::to_string(size) + ", one frame";
         SCOPED_TRACE(run);
-        const auto from = std::chrono::steady_clock::now();
+        const long from = gametest::SweepTally::Now();
         bbtest::LogCapture log;
         // The copies stand in for the pack's pictures for this run only.
         bbtest::ResourceScope scope;
