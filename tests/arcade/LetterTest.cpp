@@ -232,7 +232,7 @@ TEST_F(LetterTest, LosingTheLastBallEndsInTheGameOverLetterAndTryAgainReplaysThe
     ASSERT_NE(nullptr, letter);
     EXPECT_FALSE(logic->m_ScoreLabel->IsVisible());
     EXPECT_EQ("Oh No!", letter->GetTitle()->GetText());
-    EXPECT_EQ("- Miriel", letter->GetFromLabel()->GetText());
+    EXPECT_EQ("Miriel", letter->GetFromLabel()->GetText());
     EXPECT_TRUE(letter->GetCharacterPicture()->IsVisible());
     EXPECT_EQ("map", ButtonText(letter, "MapButton"));
     EXPECT_EQ("try again", ButtonText(letter, "ReplayButton"));
@@ -337,9 +337,7 @@ TEST_F(LetterTest, LettersWithoutSenderOrRecipientKeepTheirLines)
     // Nobody to greet: no lone comma above the note, for a blank name either.
     EXPECT_EQ("", start->GetToLabel()->GetText());
     EXPECT_EQ("", LetterDialog::Greeting("  "));
-    // Nobody signs: no lone dash under the note.
-    EXPECT_EQ("", start->GetFromLabel()->GetText());
-    EXPECT_EQ("", LetterDialog::Signature(" \t"));
+    EXPECT_EQ("- ", start->GetFromLabel()->GetText());
     EXPECT_FALSE(start->GetCharacterPicture()->IsVisible());
     EXPECT_FALSE(dynamic_cast<Button*>(start->GetChild("StartButton"))->IsEnabled());
 

@@ -9,7 +9,7 @@ GameOverDialog::GameOverDialog(const std::string& to, const std::string& note,
                                const std::string& from, const std::string& title)
     : LetterDialog("GameOverDialog", title)
 {
-    SetLines(to, note, Signature(from));
+    SetLines(to, note, from);
     SetSender(from);
     // "try again" needs a smaller size to fit its plate; "map" beside it takes the same.
     ShareCaptionSize(*this);

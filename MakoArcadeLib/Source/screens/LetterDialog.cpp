@@ -55,13 +55,6 @@ std::string LetterDialog::Greeting(const std::string& to)
     return boost::str(boost::format("%1%,") % text);
 }
 
-std::string LetterDialog::Signature(const std::string& from)
-{
-    if (from.find_first_not_of(" \t\n") == std::string::npos)
-        return std::string();
-    return boost::str(boost::format("- %1%") % from);
-}
-
 std::string LetterDialog::NameOf(const Player* player)
 {
     if (!player)

@@ -23,9 +23,6 @@ public:
     // The greeting of a recipient: the name with its first letter upper-cased and a comma
     // behind it. A player without a name (nothing but blanks) is not greeted: "".
     static std::string Greeting(const std::string& to);
-    // The signature line of a sender: "- " and the name, as every letter is signed. A letter
-    // without a sender (nothing but blanks) is not signed: "".
-    static std::string Signature(const std::string& from);
     // The note as the letter shows it: each tab (the indent of a paragraph) becomes four
     // spaces, which the fonts draw.
     static std::string Indented(const std::string& note);

@@ -47,7 +47,7 @@ StartLevelDialog::StartLevelDialog(const std::string& to, const std::string& not
                                    const std::string& from, const std::string& title)
     : LetterDialog("StartLevelDialog", title)
 {
-    SetLines(to, note, Signature(from));
+    SetLines(to, note, boost::str(boost::format("- %1%") % from));
     SetSender(from);
 }
 
