@@ -15,7 +15,7 @@
 //   fieldsweep --combinations DRAWN|all [--draw SEED] [--part K/N] [--seeds N] [--limit passes]
 //   fieldsweep --bound all|K [--seeds N | --seeds FIRST-LAST] [--limit passes]
 //   fieldsweep --fair precise|noise [--seeds ...] [--levels Name,...] [--limit passes]
-//   fieldsweep --copies all|K [--seeds N] [--limit passes]
+//   fieldsweep --copies all|K|drawn|drawnK [--seeds N] [--limit passes]
 //
 // --without clears that key of each level's table before its games (for instance
 // "gravity"), and puts it back after. BB_TEST_ASSET_PACK names the asset pack.
@@ -128,8 +128,10 @@ bool ParseArguments(int argc, char** argv, Options& options)
                 return false;
         } else if (key == "--copies") {
             options.copies = true;
-            if (value != "all")
-                options.copyCase = std::stoi(value);
+            options.copiesDrawn = value.compare(0, 5, "drawn") == 0;
+            const std::string which = options.copiesDrawn ? value.substr(5) : value;
+            if (which != "all" && !which.empty())
+                options.copyCase = std::stoi(which);
         } else if (key == "--part") {
             const std::size_t slash = value.find('/');
             if (slash == std::string::npos)
@@ -175,7 +177,7 @@ int main(int argc, char** argv)
                     "       fieldsweep --bound all|K [--seeds ...] [--limit passes]\n"
                     "       fieldsweep --fair precise|noise [--seeds ...] [--levels Name,...] "
                     "[--limit passes]\n"
-                    "       fieldsweep --copies all|K [--seeds N] [--limit passes]\n");
+                    "       fieldsweep --copies all|K|drawn|drawnK [--seeds N] [--limit passes]\n");
         return 2;
     }
     if (!std::getenv("BB_TEST_ASSET_PACK")) {

@@ -68,6 +68,31 @@ const Edge kCopyCases[] = {
      "explosiveRadius = 800 } } } } }"},
 };
 
+// Played drawn, as the game screen draws each pass, so the copies drawing makes are made too
+// (a brick's picture built as it is drawn, turned copies): bricks at the top polyScale turned
+// alike, flashing as they are hit and breaking into pieces; goobers turning as they fly.
+const Edge kDrawnCopyCases[] = {
+    {"drawn: 20 bricks at polyScale 64 turned alike breaking",
+     "for i = 0, 19 do table.insert(L.compiledBricks, { resource = 'RedBrick', polyScale = 64, "
+     "rotation = 30, position = { 1 + i % 5 * 4, 1 + math.floor(i / 5) * 3 } }) end"},
+    {"drawn: goobers turning as they fly",
+     "Row('RedBrick', 4, 3, 12) L.compiledBricks[1].factories = { { class = 'Factory', "
+     "numCreations = 8, timeTriggers = { { duration = 4 } }, creations = { { numberCreated = 8, "
+     "objectSpec = { class = 'Goober', resource = 'NormalGoober' } } } } }"},
+};
+
+// Whether the report says that a brick, a paddle or a ball, which play needs, was ended: a
+// refusal in play leaves an effect out, never one of them.
+bool EndsWhatPlayNeeds(const DataIssue& issue)
+{
+    if (issue.text.find("it is left out of play") == std::string::npos)
+        return false;
+    for (const char* needed : {"Brick", "Paddle", "Ball"})
+        if (issue.subject.find(needed) != std::string::npos)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // Plays every copy case; returns the exit status (1 on any fault).
@@ -75,7 +100,11 @@ int SweepCopies(FILE* report, Options options)
 {
     const long budgetKb = long(MemoryBudget::GetLimit() / 1024);
     options.mostGrowthKb = budgetKb + kCopySlackMb * 1024;
+    options.drawing = options.copiesDrawn;
     Sweep sweep(options);
+    const Edge* const cases = options.copiesDrawn ? kDrawnCopyCases : kCopyCases;
+    const std::size_t count = options.copiesDrawn ? sizeof kDrawnCopyCases / sizeof *kDrawnCopyCases
+                                                  : sizeof kCopyCases / sizeof *kCopyCases;
     std::vector<std::string> faults;
     std::fprintf(report,
                  "fieldsweep: copies in play at the budget of %ld MB (live heap from the %s, at "
@@ -83,17 +112,21 @@ int SweepCopies(FILE* report, Options options)
                  budgetKb / 1024, soak::LiveHeapSource(), kCopySlackMb, options.limit);
     std::fprintf(report, "%-56s %-8s %6s %9s %9s %8s\n", "case", "outcome", "passes", "heap MB",
                  "budget MB", "refusals");
-    for (const Edge& c : kCopyCases)
+    for (std::size_t i = 0; i < count; ++i)
         for (unsigned seed = options.firstSeed; seed <= options.lastSeed; ++seed) {
-            if (options.copyCase != 0 && &c != &kCopyCases[options.copyCase - 1])
+            const Edge& c = cases[i];
+            if (options.copyCase != 0 && int(i) != options.copyCase - 1)
                 continue;
             MakoLuaState::LoadString(GetGlobalLuaState(), kCopyLevel + std::string(c.lua));
             std::map<std::string, int> refusals;
+            std::vector<std::string> ended;
             DataReport::Listener previous =
-                DataReport::SetListener([&refusals](const DataIssue& issue) {
+                DataReport::SetListener([&refusals, &ended](const DataIssue& issue) {
                     const std::string line = issue.ToString();
                     if (line.find("needs more than the budget") != std::string::npos)
                         ++refusals[line];
+                    if (EndsWhatPlayNeeds(issue))
+                        ended.push_back(line);
                 });
             MemoryBudget::ResetPeak();
             const Game game = sweep.Play("CopySweep", seed);
@@ -104,6 +137,8 @@ int SweepCopies(FILE* report, Options options)
                 faults.push_back(name + ": " + game.fault);
             if (game.peakKb > options.mostGrowthKb || budgetPeakKb > budgetKb)
                 faults.push_back(name + ": held " + std::to_string(game.peakKb / 1024) + " MB");
+            for (const std::string& line : ended)
+                faults.push_back(name + ": play lost what it needs: " + line);
             for (const auto& [line, times] : refusals)
                 if (times > 1)
                     faults.push_back(name + ": named more than once: " + line);
@@ -112,9 +147,10 @@ int SweepCopies(FILE* report, Options options)
                          : game.outcome == LOST ? "lost"
                                                 : "fault",
                          game.passes, game.peakKb / 1024, budgetPeakKb / 1024, refusals.size());
+            for (const auto& refusal : refusals)
+                std::fprintf(report, "    %s\n", refusal.first.c_str());
         }
-    std::fprintf(report, "\nfieldsweep: %zu copy cases, %zu fault(s)\n",
-                 sizeof kCopyCases / sizeof *kCopyCases, faults.size());
+    std::fprintf(report, "\nfieldsweep: %zu copy cases, %zu fault(s)\n", count, faults.size());
     for (const std::string& fault : faults)
         std::fprintf(report, "  %s\n", fault.c_str());
     return faults.empty() ? 0 : 1;

@@ -72,7 +72,7 @@ std::string LastResortUsed(const Game& game)
 
 Sweep::Sweep(const Options& options) : m_Options(options)
 {
-    m_Passes.SetDrawing(false);
+    m_Passes.SetDrawing(options.drawing);
     m_Player.SetPrecise(options.fair == 1);
 }
 

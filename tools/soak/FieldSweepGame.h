@@ -66,6 +66,8 @@ struct Options
     int fair = -1;           // --fair: 1 precise, 0 noise
     bool copies = false;
     int copyCase = 0;                  // the one copy case played, from 1; 0: all
+    bool copiesDrawn = false;          // --copies drawn: the cases played drawn
+    bool drawing = false;              // each pass drawn, as the game screen draws it
     long mostGrowthKb = kMostGrowthKb; // a game whose live heap grows more is a fault
 };
 
