@@ -70,15 +70,15 @@ const Edge kCopyCases[] = {
 
 // Played drawn, as the game screen draws each pass, so the copies drawing makes are made too
 // (a brick's picture built as it is drawn, turned copies): bricks at the top polyScale turned
-// alike, flashing as they are hit and breaking into pieces; goobers turning as they fly.
+// alike (their flashes share one turned copy) and each its own way (each flash turned its own,
+// some refused), flashing as they are hit and breaking into pieces.
 const Edge kDrawnCopyCases[] = {
     {"drawn: 20 bricks at polyScale 64 turned alike breaking",
      "for i = 0, 19 do table.insert(L.compiledBricks, { resource = 'RedBrick', polyScale = 64, "
      "rotation = 30, position = { 1 + i % 5 * 4, 1 + math.floor(i / 5) * 3 } }) end"},
-    {"drawn: goobers turning as they fly",
-     "Row('RedBrick', 4, 3, 12) L.compiledBricks[1].factories = { { class = 'Factory', "
-     "numCreations = 8, timeTriggers = { { duration = 4 } }, creations = { { numberCreated = 8, "
-     "objectSpec = { class = 'Goober', resource = 'NormalGoober' } } } } }"},
+    {"drawn: 20 bricks at polyScale 64 each turned its own way breaking",
+     "for i = 0, 19 do table.insert(L.compiledBricks, { resource = 'RedBrick', polyScale = 64, "
+     "rotation = 10 + 3 * i, position = { 1 + i % 5 * 4, 1 + math.floor(i / 5) * 3 } }) end"},
 };
 
 // Whether the report says that a brick, a paddle or a ball, which play needs, was ended: a
