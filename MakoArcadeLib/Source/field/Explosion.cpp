@@ -2,6 +2,7 @@
 
 #include "core/Class.h"
 #include "core/Exception.h"
+#include "core/ObjectBoundary.h"
 #include "display/Image.h"
 #include "display/ImageEffects.h"
 #include "field/Paddle.h"
@@ -66,8 +67,6 @@ void Explosion::GoOff(double x, double y)
 {
     m_CentreX = x;
     m_CentreY = y;
-    // The fireball first: a copy the budget refuses raises before the explosion holds
-    // anything that calls back.
     ShowFireball(x, y);
     Collider* collider = new Collider();
     collider->SetPosition(x, y);
@@ -89,11 +88,16 @@ void Explosion::GoOff(double x, double y)
 
 void Explosion::ShowFireball(double x, double y)
 {
-    std::unique_ptr<Image> source(NewImageFromResource(kImageName));
-    const int frameWidth = std::max(source->GetFrameSize().x, 1);
-    // Every blast of one radius draws the one copy of the fireball at that size.
-    const double zoom = 2.0 * m_BlastRadius / frameWidth;
-    SetImage(ImageEffects::SharedZoom(source.get(), zoom, zoom, true), kImageName);
+    // Every blast of one radius draws the one copy of the fireball at that size. The fireball
+    // is only drawn: a copy the budget refuses (or a picture the pack lacks) leaves the blast
+    // without it, named once, and the blast goes off all the same, never taking the brick or
+    // goober that set it off out of play.
+    ObjectBoundary::Guard("The fireball of a blast", "the blast goes off without it", [&] {
+        std::unique_ptr<Image> source(NewImageFromResource(kImageName));
+        const int frameWidth = std::max(source->GetFrameSize().x, 1);
+        const double zoom = 2.0 * m_BlastRadius / frameWidth;
+        SetImage(ImageEffects::SharedZoom(source.get(), zoom, zoom, true), kImageName);
+    });
     SetPosition(int(x) - GetWidth() / 2, int(y) - GetHeight() / 2);
 }
 

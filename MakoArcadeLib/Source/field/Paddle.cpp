@@ -280,11 +280,13 @@ void Paddle::SetWidth(double width, double targetWidth, int sizeIndex)
     m_SizeIndex = sizeIndex;
     const int height = GetHeight();
     // The paddle's pictures zoomed to its width are its own: a copy that cannot be made (the
-    // budget refuses it) is named once; a plain bar stands in for the paddle's picture from
-    // then on, and the glow goes without its zoom.
+    // budget refuses it, as a power-up changes the width in play) is named once and the paddle
+    // keeps the picture it shows (a plain bar when it shows none), and the glow goes without
+    // its zoom. The paddle is never left out of play for it.
     if (m_BaseImage &&
-        !ObjectBoundary::Guard("The paddle", "a plain bar stands in for its picture",
-                               [&] { ZoomToWidth(this, m_BaseImage.get(), width); })) {
+        !ObjectBoundary::Guard("The paddle", "it keeps the picture it shows",
+                               [&] { ZoomToWidth(this, m_BaseImage.get(), width); }) &&
+        !GetImage()) {
         m_BaseImage.reset(PlainBar());
         MemoryBudget::ProgramsOwn own;
         ZoomToWidth(this, m_BaseImage.get(), width);
@@ -536,14 +538,23 @@ Image* Paddle::StrokePicture()
 
 void Paddle::TintFlash(const std::string& colour)
 {
-    Image* tint = Actor::NewImageFromResource("Paddle.Tint." + colour + ".png");
-    if (!tint)
+    // The flash is an effect of a power-up taken: every flash of one colour at one width draws
+    // the one shared copy, and a copy the budget refuses leaves the flash out (named once),
+    // never the paddle out of play.
+    std::unique_ptr<Image> scaled;
+    if (!ObjectBoundary::Guard(
+            "The paddle's flash", "it is left out",
+            [&] {
+                const std::unique_ptr<Image> tint(
+                    Actor::NewImageFromResource("Paddle.Tint." + colour + ".png"));
+                if (tint)
+                    scaled.reset(ImageEffects::SharedZoom(tint.get(), m_Width / 64.0, 1.0, true));
+            }) ||
+        !scaled)
         return;
     Actor* overlay = new Actor();
     overlay->SetDrawMode(DRAWMODE_DEFAULT);
-    Image* scaled = ImageEffects::ZoomImageXY(tint, m_Width / 64.0, 1.0, true);
-    delete tint;
-    overlay->SetImage(scaled, "");
+    overlay->SetImage(scaled.release(), "");
     if (ParticleManager* manager = gLogic ? ArcadeGameLogic::GetParticleManager() : nullptr)
         manager->AddChild(overlay, "");
     else

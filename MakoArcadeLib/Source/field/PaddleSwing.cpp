@@ -5,6 +5,7 @@
 
 #include "core/Config.h"
 #include "core/FramePeriod.h"
+#include "core/ObjectBoundary.h"
 #include "display/Image.h"
 #include "field/LaserBeam.h"
 #include "logic/ArcadeGameLogic.h"
@@ -332,8 +333,11 @@ void Paddle::Press()
     }
     if (m_LaserEnabled && !m_LaserBeam) {
         // The press fires a beam from the paddle instead of swinging; the controller takes
-        // it over and the release ends it.
-        LaserBeam* beam = new LaserBeam(this);
+        // it over and the release ends it. A beam whose picture cannot be had (the budget
+        // refuses its copy) is not fired, named once; the paddle plays on.
+        LaserBeam* beam = nullptr;
+        ObjectBoundary::Guard("The paddle's laser beam", "it is not fired",
+                              [&] { beam = new LaserBeam(this); });
         if (beam) {
             m_LaserBeam.Set(beam);
             if (gLogic)

@@ -97,8 +97,10 @@ PowerupKind::PowerupKind(const std::string& kindName)
       m_Traits(&kKinds[KindIndex(kindName)])
 {
     if (m_Traits->shrinksToThird) {
+        // Only drawn: every power-up of the kind draws the one shared copy. A refusal leaves
+        // the power-up out (Powerup::CreateOfKind names it).
         if (Image* image = GetImage()) {
-            Image* small = ImageEffects::ZoomImage(image, kGoldBrickScale, true);
+            Image* small = ImageEffects::SharedZoom(image, kGoldBrickScale, kGoldBrickScale, true);
             if (small)
                 SetImage(small, "");
         }

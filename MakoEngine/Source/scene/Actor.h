@@ -293,6 +293,9 @@ protected:
     Actor* m_Parent = nullptr;
     std::unique_ptr<Image> m_Image;
     std::string m_ImageName;
+    // The picture as turned (SetRotation): a reference to the copy every actor turned alike
+    // shares (ImageEffects::SharedTurn), whose alpha is this actor's; null when the actor is
+    // not turned or its turn was refused, and the picture is drawn as it is.
     std::unique_ptr<Image> m_RotatedImage;
     std::unique_ptr<FlattenedActor> m_FlattenedActor;
     std::int16_t m_X = 0;

@@ -5,6 +5,8 @@
 #include "core/EventQueue.h"
 #include "core/Exception.h"
 #include "core/FramePeriod.h"
+#include "core/ObjectBoundary.h"
+#include "core/ObjectDescription.h"
 #include "core/TimerManager.h"
 #include "core/ValueTypeError.h"
 #include "display/Image.h"
@@ -12,6 +14,8 @@
 #include "scene/SceneHost.h"
 
 #include <boost/format.hpp>
+
+#include <unordered_set>
 
 using LuaPlus::LuaObject;
 
@@ -24,6 +28,20 @@ Point<int> AlignmentShift(int alignment, const SDL_Rect& a, const SDL_Rect& b)
     if (!point)
         return Point<int>(0, 0);
     return point(a) - point(b);
+}
+
+// Whether a refused turn of an actor so described is yet to be named: a turn is refused for
+// each angle it is asked at (an actor that turns every pass would name every angle), so the
+// first refusal is named and the rest go quietly. At most ObjectBoundary::kRemembered kinds
+// of actor are remembered; past that one may be named again.
+bool FirstRefusedTurn(const std::string& subject)
+{
+    static auto* named = new std::unordered_set<std::string>;
+    if (named->count(subject))
+        return false;
+    if (named->size() < static_cast<std::size_t>(ObjectBoundary::kRemembered))
+        named->insert(subject);
+    return true;
 }
 
 const char* const kShaderNames[] = {"SHADERTYPE_RESERVED", "SHADERTYPE_COPY",
@@ -93,7 +111,21 @@ void Actor::SetRotation(double degrees, int rotationAlignment, bool force)
     m_RotationOffsetX = m_RotationOffsetY = 0;
     if (m_Rotation == 0.0 || !m_Image)
         return;
-    m_RotatedImage.reset(ImageEffects::RotateImage(m_Image.get(), m_Rotation, m_Frame, true));
+    // The turned picture is only drawn: actors turned alike share one copy of it. A copy the
+    // budget (or the picture) refuses leaves the turn out, in play or while drawing: the
+    // picture is drawn as it is, and the actor goes on.
+    std::string why;
+    if (!ObjectBoundary::Contain(
+            [this] {
+                m_RotatedImage.reset(
+                    ImageEffects::SharedTurn(m_Image.get(), m_Rotation, m_Frame, true));
+            },
+            &why)) {
+        const std::string subject = DescribeObject(*this);
+        if (FirstRefusedTurn(subject))
+            ObjectBoundary::ReportOnce(subject, why + "; it is drawn unturned");
+        return;
+    }
     m_RotatedImage->SetAlpha(m_Alpha);
     const Point<int> original = m_Image->GetFrameSize();
     const Point<int> rotated = m_RotatedImage->GetFrameSize();
