@@ -371,6 +371,9 @@ struct WholePack
     bool checkNamesAsTheGame = false;
     bool checkEveryLevel = false;
     const char* checkOptions = ""; // what the row's configuration says, told the check
+    // The peak is taken once the level was drawn for some passes after its serve (what
+    // drawing takes: the textures of the hardware path), not as the ball waits.
+    bool drawn = false;
 };
 
 // The share of the files a row replaces: all of them for the game; for the level check, which
@@ -408,6 +411,28 @@ void TurnedLargePictureWithRoom(const std::string& assets)
     TurnedActors(assets, "HugeTurned.png", 36);
 }
 
+// 150 songs of the most events a song may hold in the pack's music folder (2.3 GB of events
+// were they all read), the shipped songs among them: the check's share of them.
+void SongsAtTheMostEvents(const std::string& assets)
+{
+    const std::string song = DenseSong(999000);
+    ReplaceEach(assets, {".mid"}, song);
+    for (int i = 0; i < 150; ++i)
+        if (i % gShares == gShare)
+            WriteFile(assets + "/Music/Dense" + std::to_string(i) + ".mid", song);
+}
+
+// Every font file at the most bytes the pack may hold in one (under 64 MiB), read by every
+// screen's texts, and every picture at the most pixels.
+void FontsAtTheLargest(const std::string& assets)
+{
+    for (const auto& entry : fs::directory_iterator(assets + "/Fonts"))
+        if (entry.path().extension() == ".ttf" && gShare == 0)
+            WriteFile(entry.path().string(),
+                      PaddedFont(ReadFile(entry.path().string()), 63u << 20));
+    ReplaceEach(assets, {".png", ".jpg", ".bmp"}, EncodePng(2048, 2048));
+}
+
 // Level files that each keep 40 distinct strings of a mebibyte: 1.2 GB of Lua heap in all.
 void LevelFilesKeepingLargeTables(const std::string& assets)
 {
@@ -419,6 +444,34 @@ void LevelFilesKeepingLargeTables(const std::string& assets)
                       "local s = ('x'):rep(1048560)\nfor i = 1, 40 do keep[i] = s .. '" + name +
                       "' .. i end\n");
     }
+}
+
+// A Standard MIDI File of format 0 holding `events` notes and their ends, one a tick apart at
+// 96 ticks a quarter note, in three bytes each: 999,000 events in 3 MB.
+std::string DenseSong(int events)
+{
+    auto put = [](std::string& out, std::uint32_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            out.push_back(char((value >> (8 * i)) & 0xFF));
+    };
+    std::string track = {'\x00', '\x90', '\x3C', '\x40'};
+    for (int i = 1; i < events; ++i)
+        track += {'\x01', char(0x30 + i / 2 % 24), char(i % 2 ? 0 : 0x40)};
+    track += {'\x01', '\xFF', '\x2F', '\x00'};
+    std::string file = "MThd";
+    put(file, 6, 4);
+    put(file, 0, 2);
+    put(file, 1, 2);
+    put(file, 96, 2);
+    file += "MTrk";
+    put(file, std::uint32_t(track.size()), 4);
+    return file + track;
+}
+
+// A font file padded with zeros to the size given, which its tables never reach.
+std::string PaddedFont(const std::string& font, std::size_t size)
+{
+    return font + std::string(size > font.size() ? size - font.size() : 0, '\0');
 }
 
 void ReplaceEach(const std::string& assets, const std::vector<std::string>& endings,
@@ -522,6 +575,8 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
     ASSERT_NE(serve.end(), std::find(serve.begin(), serve.end(), state)) << state << CrashReports();
     // The check builds a level up to its ball waiting for the serve, and so does the game here.
     ASSERT_TRUE(WaitHolding(*run, "The ball waits for its serve", mostKb, 60000)) << CrashReports();
+    for (int pass = 0; pass < (pack.drawn ? 20 : 0); ++pass)
+        AskStateUntil(*run, {"GameScreen"});
     const long long peakKb = PeakResidentKb(run->GetPid());
     // In play the loop answers the stop at its next pass; what follows (the quit-time saves,
     // letting go of the budget's worth of pictures, sounds and Lua heap under the sanitizers)
@@ -673,6 +728,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "", 1, "", nullptr, true},
         WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture, "", 1, "",
                   "could not be loaded", true, true},
+        WholePack{"TurnedCopiesDrawn", "Turned.lua", TurnedLargePicture, "", 1, "", nullptr, false,
+                  false, "", true},
+        WholePack{"EverySongAtTheMostEvents", "GreatWall.lua", SongsAtTheMostEvents, "",
+                  kCheckShares, "", nullptr, true},
+        WholePack{"EveryFontAtTheLargest", "GreatWall.lua", FontsAtTheLargest, "", kCheckShares, "",
+                  nullptr, true},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
                   "    use_3d_acceleration = false,\n", 1, "", nullptr, true, false, " --no-3d"},
         WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables, "",

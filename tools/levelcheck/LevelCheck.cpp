@@ -766,15 +766,18 @@ void LevelCheck::CheckPackFiles()
     // open and draw them (FontSizes). What the game says of each is heard (Hear) as the pack's.
     m_File = "pack";
     StartBudgetCount();
-    // What the levels left loaded counts as held already; every other file is charged once.
+    resources->ReleaseUnused(LLONG_MAX);
+    // What the levels left loaded and in use counts as held already; every other file is
+    // charged once.
     // The data scripts' Lua heap is held too, but is no picture or sound: it has its own line.
     const long long charged =
         MemoryBudget::GetCharged() - (MemoryBudget::GetHeld() - LuaHeapBudget::GetHeld());
     // The pass decodes each file beside what the game's screens and the levels hold, which
     // the game never does: it loads only what it uses, and lets go of what it does not. So
     // that the pass names no refusal the game would not make, the budget gives it room for any
-    // one file the whole budget could hold (what it decoded before is let go of as it needs
-    // room); the pack's total counts every file.
+    // one file the whole budget could hold; the pack's total counts every file. What the pass
+    // checked, and what earlier work left that nothing uses, is let go of as it goes, so the
+    // check holds what the game's screens hold and one file at a time.
     struct WiderLimit
     {
         const long long limit = MemoryBudget::GetLimit();
@@ -784,8 +787,8 @@ void LevelCheck::CheckPackFiles()
     {
         const WiderLimit wider;
         resources->StartCaching(true);
-        while (resources->CacheNext() && !StopSignal::IsRequested()) {
-        }
+        while (resources->CacheNext() && !StopSignal::IsRequested())
+            resources->ReleaseUnused(LLONG_MAX);
     }
     // Every file decoded once: what the pack would hold were all of it loaded at once.
     const long long pack = MemoryBudget::GetCharged() - charged;

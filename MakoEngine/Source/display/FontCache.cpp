@@ -16,11 +16,15 @@ namespace {
 
 using Source = std::pair<const void*, std::uint32_t>;
 
-// A copy of one font file's bytes, shared by the fonts opened over it.
+// One font file's bytes, shared by the fonts opened over it: a copy, or the bytes of their
+// holder, held.
 struct FontFile
 {
     Source source;
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> copy;
+    std::shared_ptr<const void> holder;
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
     ~FontFile();
 };
 
@@ -41,8 +45,9 @@ FontFile::~FontFile()
         files.erase(entry);
 }
 
-// The copy of the key's bytes: the one held for the same bytes at that address, else a new
-// one. The bytes are compared, since an address may be reused by another file.
+// The file of the key's bytes: the one held for the same holder, or for the same bytes at that
+// address, else a new one. Bytes without a holder are compared, since an address may be
+// reused by another file.
 std::shared_ptr<const FontFile> FileFor(const FontCache::Key& key)
 {
     const auto* data = static_cast<const unsigned char*>(key.data);
@@ -51,14 +56,25 @@ std::shared_ptr<const FontFile> FileFor(const FontCache::Key& key)
     auto found = files.find(source);
     if (found != files.end()) {
         std::shared_ptr<const FontFile> held = found->second.lock();
-        if (held && held->bytes.size() == key.size &&
-            (key.size == 0 || std::memcmp(held->bytes.data(), data, key.size) == 0))
+        const bool same =
+            held &&
+            (key.holder ? held->holder == key.holder
+                        : !held->holder && held->size == key.size &&
+                              (key.size == 0 || std::memcmp(held->data, data, key.size) == 0));
+        if (same)
             return held;
     }
     auto file = std::make_shared<FontFile>();
     file->source = source;
-    if (data)
-        file->bytes.assign(data, data + key.size);
+    if (key.holder) {
+        file->holder = key.holder;
+        file->data = data;
+    } else {
+        if (data)
+            file->copy.assign(data, data + key.size);
+        file->data = file->copy.data();
+    }
+    file->size = key.size;
     files[source] = file;
     return file;
 }
@@ -150,10 +166,10 @@ std::shared_ptr<TTF_Font> FontCache::Open(const Key& key, std::string* refusal)
         if (std::shared_ptr<TTF_Font> font = found->second.lock())
             return font;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(file->data, static_cast<int>(file->size));
     if (!rw)
         return nullptr;
-    // SDL_ttf frees the reader with the font; the font reads glyphs from the copy on
+    // SDL_ttf frees the reader with the font; the font reads glyphs from the bytes on
     // demand, which its deleter holds until the font is closed.
     TTF_Font* opened = TTF_OpenFontIndexRW(rw, 1, key.pointSize, key.faceIndex);
     if (!opened)
