@@ -673,6 +673,10 @@ static void CheckShare(const WholePack& pack, int share)
         RunLevelCheck(home.Path(), folder + "/Assets",
                       "--budget " + std::to_string(kBudgetMb) + pack.checkOptions);
     EXPECT_NE(-1, check.status) << check.errors;
+    // The check holds what it checks within the budget it reports against.
+    std::printf("%s share %d: the check's peak resident %lld MB\n", pack.kind, share + 1,
+                check.peakKb / 1024);
+    EXPECT_LT(check.peakKb, (kBudgetMb + kSlackMb) * 1024);
     for (const std::string& named :
          {"budget: level \"" + level + "\" holds at most",
           std::string("budget: the pack's pictures and sounds take"),

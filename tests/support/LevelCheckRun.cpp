@@ -2,7 +2,9 @@
 
 #include "support/TempHome.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +23,18 @@ LevelCheckRun RunLevelCheck(const std::string& home, const std::string& pack,
         std::string(BB_BINARY_DIR) + "/levelcheck' --log '" + home + "/check.log' " + options +
         " '" + pack + "' >'" + out + "' 2>'" + err + "'";
     LevelCheckRun run;
-    const int result = std::system(command.c_str());
+    // Run through a shell of its own, so that the check's resident peak is that shell's
+    // children's alone.
+    const std::string exec = "exec " + command;
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", exec.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int result = -1;
+    struct rusage usage = {};
+    if (child > 0 && wait4(child, &result, 0, &usage) == child)
+        run.peakKb = usage.ru_maxrss;
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     run.report = ReadFile(out);
     run.errors = ReadFile(err);

@@ -18,26 +18,26 @@ using Source = std::pair<const void*, std::uint32_t>;
 
 // One font file's bytes, shared by the fonts opened over it: a copy, or the bytes of their
 // holder, held.
-struct FontFile
+struct OpenedFile
 {
     Source source;
     std::vector<unsigned char> copy;
     std::shared_ptr<const void> holder;
     const unsigned char* data = nullptr;
     std::size_t size = 0;
-    ~FontFile();
+    ~OpenedFile();
 };
 
 // The copies by the address and length they were made from. Entries are weak: the fonts
 // keep a copy alive, and the copy removes its entry as it goes. Never destroyed, so a font
 // let go during the program's exit still finds the map (as for OpenFontsByKey).
-std::map<Source, std::weak_ptr<const FontFile>>& FilesBySource()
+std::map<Source, std::weak_ptr<const OpenedFile>>& FilesBySource()
 {
-    static auto* files = new std::map<Source, std::weak_ptr<const FontFile>>();
+    static auto* files = new std::map<Source, std::weak_ptr<const OpenedFile>>();
     return *files;
 }
 
-FontFile::~FontFile()
+OpenedFile::~OpenedFile()
 {
     auto& files = FilesBySource();
     auto entry = files.find(source);
@@ -48,14 +48,14 @@ FontFile::~FontFile()
 // The file of the key's bytes: the one held for the same holder, or for the same bytes at that
 // address, else a new one. Bytes without a holder are compared, since an address may be
 // reused by another file.
-std::shared_ptr<const FontFile> FileFor(const FontCache::Key& key)
+std::shared_ptr<const OpenedFile> FileFor(const FontCache::Key& key)
 {
     const auto* data = static_cast<const unsigned char*>(key.data);
     const Source source(key.data, key.size);
     auto& files = FilesBySource();
     auto found = files.find(source);
     if (found != files.end()) {
-        std::shared_ptr<const FontFile> held = found->second.lock();
+        std::shared_ptr<const OpenedFile> held = found->second.lock();
         const bool same =
             held &&
             (key.holder ? held->holder == key.holder
@@ -64,7 +64,7 @@ std::shared_ptr<const FontFile> FileFor(const FontCache::Key& key)
         if (same)
             return held;
     }
-    auto file = std::make_shared<FontFile>();
+    auto file = std::make_shared<OpenedFile>();
     file->source = source;
     if (key.holder) {
         file->holder = key.holder;
@@ -80,7 +80,7 @@ std::shared_ptr<const FontFile> FileFor(const FontCache::Key& key)
 }
 
 // An open font: the copy it reads and its size and face.
-using OpenKey = std::tuple<const FontFile*, int, int>;
+using OpenKey = std::tuple<const OpenedFile*, int, int>;
 
 // The open fonts by key. Entries are weak: the holders keep a font open, and the font's
 // deleter removes its entry as it closes it. Never destroyed, so a font let go during the
@@ -158,7 +158,7 @@ std::shared_ptr<TTF_Font> FontCache::Open(const Key& key, std::string* refusal)
 {
     if (refusal)
         refusal->clear();
-    std::shared_ptr<const FontFile> file = FileFor(key);
+    std::shared_ptr<const OpenedFile> file = FileFor(key);
     const OpenKey openKey(file.get(), key.pointSize, key.faceIndex);
     auto& fonts = OpenFontsByKey();
     auto found = fonts.find(openKey);
