@@ -352,8 +352,16 @@ namespace {
 constexpr long long kBudgetMb = 768;
 // What the game holds besides its budget under the sanitizers (its code, libraries, heap and
 // the allocator's own, near 300 MB with nothing decoded): five twelfths of the budget, less
-// than what any one charge of a row comes to when it is not taken.
-constexpr long long kSlackMb = kBudgetMb * 5 / 12;
+// than what any one charge of a row comes to when it is not taken. Without them (the build
+// players get, near 80 MB with nothing decoded), a twelfth.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr long long kSlackMb = kSanitized ? kBudgetMb * 5 / 12 : kBudgetMb / 12;
 
 struct WholePack
 {
@@ -411,28 +419,6 @@ void TurnedLargePictureWithRoom(const std::string& assets)
     TurnedActors(assets, "HugeTurned.png", 36);
 }
 
-// 150 songs of the most events a song may hold in the pack's music folder (2.3 GB of events
-// were they all read), the shipped songs among them: the check's share of them.
-void SongsAtTheMostEvents(const std::string& assets)
-{
-    const std::string song = DenseSong(999000);
-    ReplaceEach(assets, {".mid"}, song);
-    for (int i = 0; i < 150; ++i)
-        if (i % gShares == gShare)
-            WriteFile(assets + "/Music/Dense" + std::to_string(i) + ".mid", song);
-}
-
-// Every font file at the most bytes the pack may hold in one (under 64 MiB), read by every
-// screen's texts, and every picture at the most pixels.
-void FontsAtTheLargest(const std::string& assets)
-{
-    for (const auto& entry : fs::directory_iterator(assets + "/Fonts"))
-        if (entry.path().extension() == ".ttf" && gShare == 0)
-            WriteFile(entry.path().string(),
-                      PaddedFont(ReadFile(entry.path().string()), 63u << 20));
-    ReplaceEach(assets, {".png", ".jpg", ".bmp"}, EncodePng(2048, 2048));
-}
-
 // Level files that each keep 40 distinct strings of a mebibyte: 1.2 GB of Lua heap in all.
 void LevelFilesKeepingLargeTables(const std::string& assets)
 {
@@ -486,6 +472,34 @@ void ReplaceEach(const std::string& assets, const std::vector<std::string>& endi
     for (std::size_t place = 0; place < files.size(); ++place)
         if (int(place % gShares) == gShare)
             WriteFile(files[place], bytes);
+}
+
+// `count` songs of the most events a song may hold in the pack's music folder (15 MB of events
+// each once read), the shipped songs among them: the check's share of them.
+void SongsAtTheMostEvents(const std::string& assets, int count)
+{
+    const std::string song = DenseSong(999000);
+    ReplaceEach(assets, {".mid"}, song);
+    for (int i = 0; i < count; ++i)
+        if (i % gShares == gShare)
+            WriteFile(assets + "/Music/Dense" + std::to_string(i) + ".mid", song);
+}
+
+// 2.3 GB of events were they all read at once.
+void ManySongsAtTheMostEvents(const std::string& assets)
+{
+    SongsAtTheMostEvents(assets, 150);
+}
+
+// Every font file at the most bytes the pack may hold in one (under 64 MiB), read by every
+// screen's texts, beside songs that fill what the budget leaves and are let go as it needs.
+void FontsAtTheLargest(const std::string& assets)
+{
+    for (const auto& entry : fs::directory_iterator(assets + "/Fonts"))
+        if (entry.path().extension() == ".ttf" && gShare == 0)
+            WriteFile(entry.path().string(),
+                      PaddedFont(ReadFile(entry.path().string()), 63u << 20));
+    SongsAtTheMostEvents(assets, 60);
 }
 
 // Waits for a log line while the game's resident memory stays under the bound; false at the
@@ -734,7 +748,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "could not be loaded", true, true},
         WholePack{"TurnedCopiesDrawn", "Turned.lua", TurnedLargePicture, "", 1, "", nullptr, false,
                   false, "", true},
-        WholePack{"EverySongAtTheMostEvents", "GreatWall.lua", SongsAtTheMostEvents, "",
+        WholePack{"EverySongAtTheMostEvents", "GreatWall.lua", ManySongsAtTheMostEvents, "",
                   kCheckShares, "", nullptr, true},
         WholePack{"EveryFontAtTheLargest", "GreatWall.lua", FontsAtTheLargest, "", kCheckShares, "",
                   nullptr, true},
