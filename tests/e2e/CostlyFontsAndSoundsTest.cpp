@@ -419,6 +419,25 @@ void TurnedLargePictureWithRoom(const std::string& assets)
     TurnedActors(assets, "HugeTurned.png", 36);
 }
 
+// A level of 40 actors each showing a picture of its own at the most pixels: drawn, each
+// picture takes a texture of the hardware path as large as itself.
+void DistinctLargePictures(const std::string& assets)
+{
+    const std::string png = EncodePng(2048, 2048);
+    std::string actors;
+    for (int i = 0; i < 40; ++i) {
+        const std::string picture = "Huge" + std::to_string(i) + ".png";
+        WriteFile(assets + "/Images/" + picture, png);
+        actors += "{ class = 'Actor', image = '" + picture + "', position = { " +
+                  std::to_string(40 + i % 20 * 24) + ", " + std::to_string(80 + i / 20 * 8) +
+                  " } }, ";
+    }
+    WriteFile(assets + "/Levels/Drawn.lua",
+              "Levels.Drawn = { compiledBricks = { { resource = 'RedBrick', position = { 1, 1 } "
+              "} }, levelActors = { " +
+                  actors + "} }\n");
+}
+
 // Level files that each keep 40 distinct strings of a mebibyte: 1.2 GB of Lua heap in all.
 void LevelFilesKeepingLargeTables(const std::string& assets)
 {
@@ -746,8 +765,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "", 1, "", nullptr, true},
         WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture, "", 1, "",
                   "could not be loaded", true, true},
-        WholePack{"TurnedCopiesDrawn", "Turned.lua", TurnedLargePicture, "", 1, "", nullptr, false,
-                  false, "", true},
+        WholePack{"DistinctLargePicturesDrawn", "Drawn.lua", DistinctLargePictures, "", 1, "",
+                  nullptr, false, false, "", true},
         WholePack{"EverySongAtTheMostEvents", "GreatWall.lua", ManySongsAtTheMostEvents, "",
                   kCheckShares, "", nullptr, true},
         WholePack{"EveryFontAtTheLargest", "GreatWall.lua", FontsAtTheLargest, "", kCheckShares, "",
