@@ -25,7 +25,7 @@ LevelCheckRun RunLevelCheck(const std::string& home, const std::string& pack,
     LevelCheckRun run;
     // Run through a shell of its own, so that the check's resident peak is that shell's
     // children's alone.
-    const std::string exec = "exec " + command;
+    const std::string exec = "exec env " + command;
     const pid_t child = fork();
     if (child == 0) {
         execl("/bin/sh", "sh", "-c", exec.c_str(), static_cast<char*>(nullptr));
