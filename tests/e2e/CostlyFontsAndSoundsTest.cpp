@@ -557,9 +557,6 @@ std::string Refused(const std::string& line)
     return what;
 }
 
-// What the game and the check may name apart at the budget's edge (see the row below).
-constexpr double kEdgeKb = 256;
-
 std::multiset<std::string> RefusalsIn(const std::string& text)
 {
     std::multiset<std::string> refused;
@@ -653,6 +650,8 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
             RunLevelCheck(home.Path(), folder + "/Assets",
                           "--budget " + std::to_string(kBudgetMb) + pack.checkOptions);
         const std::multiset<std::string> checked = RefusalsIn(check.report);
+        EXPECT_NE(-1, check.status) << check.errors;
+
         std::vector<std::string> gameOnly, checkOnly;
         std::set_difference(named.begin(), named.end(), checked.begin(), checked.end(),
                             std::back_inserter(gameOnly));
@@ -669,20 +668,12 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
                     if (line.find(one.substr(one.rfind(" by ") + 4)) != std::string::npos)
                         said += "\n  " + line;
             }
-        // The game holds a little the check does not (its window, the splash's song), and
-        // the other way round, so at the budget's very edge a file of a few kilobytes can fit
-        // in one and not the other: what one side alone named may come to kEdgeKb in all.
-        double oneSidedKb = 0;
-        for (const std::string& one : oneSided) {
-            const std::size_t at = one.rfind("needs ");
-            const double amount = at == std::string::npos ? 1e9 : std::atof(one.c_str() + at + 6);
-            oneSidedKb += one.find(" MB", at) != std::string::npos ? amount * 1024 : amount;
-        }
-        std::printf("%s: %zu refusal(s) named by one side alone, %.1f KB in all\n", pack.kind,
-                    oneSided.size(), oneSidedKb);
-        EXPECT_LE(oneSidedKb, kEdgeKb) << "named by the game alone, then by the check alone; "
-                                          "what each said of them:"
-                                       << said;
+        // Both hold the same things at every refusal (the program's own Lua heap is set
+        // against neither), so each names exactly what the other does, to the byte's edge.
+        std::printf("%s: %zu refusal(s) named by one side alone\n", pack.kind, oneSided.size());
+        EXPECT_TRUE(oneSided.empty()) << "named by the game alone, then by the check alone; "
+                                         "what each said of them:"
+                                      << said;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/TableOrder.h"
 #include "core/WorkMeter.h"
 #include "display/Font.h"
+#include "display/Image.h"
 #include "field/Ball.h"
 #include "field/Brick.h"
 #include "field/FieldBounds.h"
@@ -236,6 +237,9 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
     std::unique_ptr<ScreenManager> screenManager;
     if (!ScreenManager::GetInstance() && !StopSignal::IsRequested()) {
         m_File = "pack";
+        // The window's icon, which the game loads as it makes its window and keeps cached.
+        std::string unused;
+        ArcadeApp::NewIconImage(ArcadeApp::kIconResourceId, unused);
         std::string why;
         if (!ObjectBoundary::Contain([&] { screenManager = std::make_unique<ScreenManager>(); },
                                      &why))
@@ -250,6 +254,11 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
             screenManager->AddScreen(screen.release());
         screens.clear();
     }
+    // The pack's data begins here, as on the game's splash: what the Lua heap holds before is
+    // the program's own. The splash's song plays while it runs the level files and caches.
+    LuaHeapBudget::TakeAsProgramsOwn();
+    if (!StopSignal::IsRequested())
+        ArcadeSplashScreen::PlayLoadingSong();
     LoadSources(sources);
     CacheAsTheSplash();
     // A file's levels one after the other: each built as the game builds it, in a session
@@ -333,10 +342,8 @@ void LevelCheck::CacheAsTheSplash()
     resources->StartCaching();
     while (resources->CacheNext() && !StopSignal::IsRequested()) {
     }
-    if (!StopSignal::IsRequested()) {
-        Ball::CreateBallImages();
-        Sound::PlaySound(ArcadeSplashScreen::kLoadedSound);
-    }
+    if (!StopSignal::IsRequested())
+        ArcadeSplashScreen::EndLoading(true);
     m_File.clear();
     // What the data scripts keep once the level files ran, as the game holds it from the
     // splash on: the check's own work after this is the program's, not the pack's.

@@ -12,6 +12,7 @@
 #include "core/Utility.h"
 #include "core/WorkMeter.h"
 #include "lua/LuaFunctionList.h"
+#include "lua/LuaHeapBudget.h"
 #include "resources/FileReader.h"
 #include "resources/Resource.h"
 #include "resources/ResourceInfo.h"
@@ -111,9 +112,12 @@ ResourceManager::ResourceManager(LuaState* state)
     }
     CreateLuaTables();
     ResetResourceMemoryUsage();
-    // The budget makes room through whichever manager is current.
+    // The budget makes room from what nothing keeps: the Lua heap's garbage first (so that
+    // a refusal depends on what is kept, not on where the incremental collector was), then
+    // through whichever manager is current, its cached resources that nothing uses.
     MemoryBudget::SetReleaser([](long long needed) {
-        if (gResourceManager)
+        needed -= LuaHeapBudget::CollectGarbage();
+        if (gResourceManager && needed > 0)
             gResourceManager->ReleaseUnused(needed);
     });
 
@@ -641,7 +645,10 @@ bool ResourceManager::CacheNext()
     while (m_Caching && m_CachePosition < m_CacheNames.size()) {
         // Caching only saves time later: it leaves room in the budget for what the screens
         // and levels make, and the rest loads when it is used.
-        const long long held = MemoryBudget::GetHeld();
+        long long held = MemoryBudget::GetHeld();
+        // What the Lua heap holds as garbage is not kept: the pass stops on what is.
+        if (!m_CacheWhole && held >= MemoryBudget::GetLimit() / 4 * 3)
+            held -= LuaHeapBudget::CollectGarbage();
         if (!m_CacheWhole && held >= MemoryBudget::GetLimit() / 4 * 3) {
             Log("Caching stopped after %zu of %zu resources: %lld MB of the budget of %lld MB "
                 "for what the game holds decoded are held; the rest loads when it is used\n",
