@@ -97,9 +97,9 @@ long long CollectGarbage()
 {
     if (!gHeap.state || gAllocating)
         return 0;
-    const long long before = gHeap.held;
+    const long long before = gHeap.counted;
     lua_gc(gHeap.state, LUA_GCCOLLECT, 0);
-    return before - gHeap.held;
+    return before - gHeap.counted;
 }
 
 std::string TakeRefusal()

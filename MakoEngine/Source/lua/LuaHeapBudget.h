@@ -37,7 +37,7 @@ long long GetHeld();
 void TakeAsProgramsOwn();
 
 // Collects the counted state's garbage, outside its allocator only: what the heap holds is
-// then what is kept, wherever the incremental collector was. The bytes it gave back.
+// then what is kept, wherever the incremental collector was. The bytes the budget got back.
 long long CollectGarbage();
 
 // The budget's text for the last growth refused, for the script's budget to name the file
