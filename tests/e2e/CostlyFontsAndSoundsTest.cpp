@@ -758,10 +758,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "could not be loaded", true, true},
         WholePack{"DistinctLargePicturesDrawn", "Drawn.lua", DistinctLargePictures, "", 1, "",
                   nullptr, false, false, "", true},
+        // The game names none of these: the check's shares each hold their third and say so.
         WholePack{"EverySongAtTheMostEvents", "GreatWall.lua", ManySongsAtTheMostEvents, "",
-                  kCheckShares, "", nullptr, true},
-        WholePack{"EveryFontAtTheLargest", "GreatWall.lua", FontsAtTheLargest, "", kCheckShares, "",
-                  nullptr, true},
+                  kCheckShares},
+        WholePack{"EveryFontAtTheLargest", "GreatWall.lua", FontsAtTheLargest, "", kCheckShares},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
                   "    use_3d_acceleration = false,\n", 1, "", nullptr, true, false, " --no-3d"},
         WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables, "",
