@@ -522,10 +522,14 @@ void FontsAtTheLargest(const std::string& assets)
 }
 
 // Waits for a log line while the game's resident memory stays under the bound; false at the
-// deadline, when the game ends, or (the game then killed) when it passes the bound.
+// deadline (timeoutMs of the game's processor time, which a busy machine does not stretch; ten
+// times as long by the clock for a game that waits on nothing), when the game ends, or (the
+// game then killed) when it passes the bound.
 bool WaitHolding(ProgramRun& run, const std::string& line, long long mostKb, int timeoutMs)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 200) {
+    const long long from = run.ProcessorMs();
+    for (long long waited = 0; run.ProcessorMs() - from < timeoutMs && waited < 10ll * timeoutMs;
+         waited += 200) {
         if (run.WaitForLogLine(line, 200))
             return true;
         if (!run.IsRunning() || PeakResidentKb(run.GetPid()) > mostKb) {
