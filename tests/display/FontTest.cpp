@@ -55,8 +55,7 @@ protected:
     // the resource manager holds for the file, and their holder.
     FontCache::Key KeyOf(const std::string& name, int pointSize)
     {
-        auto* file =
-            dynamic_cast<FontFile*>(m_Resources->AcquireWith(name, FontFile::GetLoader()));
+        auto* file = dynamic_cast<FontFile*>(m_Resources->AcquireWith(name, FontFile::GetLoader()));
         FontCache::Key key;
         key.data = file->GetBytes()->data();
         key.size = static_cast<std::uint32_t>(file->GetBytes()->size());

@@ -7,9 +7,9 @@ namespace bbtest {
 
 struct LevelCheckRun
 {
-    int status = -1;    // the exit status; -1 when the check was ended by a signal
-    std::string report; // standard output
-    std::string errors; // standard error
+    int status = -1;      // the exit status; -1 when the check was ended by a signal
+    std::string report;   // standard output
+    std::string errors;   // standard error
     long long peakKb = 0; // the most resident memory the check held, in KiB
 };
 
