@@ -50,6 +50,14 @@ public:
     // Notes left out for starting past kMaxNotesAtOnce at one instant.
     std::int64_t DroppedNotes() const { return m_DroppedNotes; }
 
+    // The bytes the file's contents hold in memory (its lists as allocated).
+    std::size_t HeldBytes() const
+    {
+        return sizeof(*this) + m_Events.capacity() * sizeof(MidiEvent) +
+               m_Tempos.capacity() * sizeof(TempoChange) +
+               m_TimeSignatures.capacity() * sizeof(TimeSignature);
+    }
+
     // The tempo in force at `time`.
     std::uint32_t MicrosecondsPerQuarterAt(MusicTime time) const;
     // The time signature in force at `time`.

@@ -30,6 +30,8 @@ public:
     std::uint64_t GetId() const { return m_Id; }
     const MidiFile& GetMidiFile() const { return *m_File; }
     std::shared_ptr<const MidiFile> GetMidiFilePtr() const { return m_File; }
+    // Whether a playing of the segment (a SegmentState) still reads its file.
+    bool IsFileInUse() const { return m_File.use_count() > 1; }
 
     // Length in music time (the file's end).
     MusicTime GetLength() const { return m_File->Length(); }

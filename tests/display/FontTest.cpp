@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/PropertyType.h"
 #include "display/FontCache.h"
+#include "display/FontFile.h"
 #include "lua/MakoLuaState.h"
 #include "resources/FileReader.h"
 #include "resources/PhysFSResourceScanner.h"
@@ -50,12 +51,15 @@ protected:
         return "";
     }
 
-    // The cache's key for a font file resource of the archive.
+    // The cache's key for a font file resource of the archive, as fonts make it: the bytes
+    // the resource manager holds for the file, and their holder.
     FontCache::Key KeyOf(const std::string& name, int pointSize)
     {
-        ResourceInfo* info = m_Resources->FindInfo(name);
+        auto* file = dynamic_cast<FontFile*>(m_Resources->AcquireWith(name, FontFile::GetLoader()));
         FontCache::Key key;
-        info->GetReader()->Read(info->Name(), key.data, key.size);
+        key.data = file->GetBytes()->data();
+        key.size = static_cast<std::uint32_t>(file->GetBytes()->size());
+        key.holder = file->GetBytes();
         key.pointSize = pointSize;
         return key;
     }
@@ -365,6 +369,7 @@ TEST_F(FontTest, FontsOutliveTheirEntryAndReusedAddressesAreNotMistaken)
     std::vector<unsigned char> buffer(std::max(sansKey.size, monoKey.size));
     std::memcpy(buffer.data(), sansKey.data, sansKey.size);
     FontCache::Key reused = sansKey;
+    reused.holder.reset();
     reused.data = buffer.data();
     reused.size = std::uint32_t(buffer.size());
     std::shared_ptr<TTF_Font> sans = FontCache::Open(reused);

@@ -352,8 +352,16 @@ namespace {
 constexpr long long kBudgetMb = 768;
 // What the game holds besides its budget under the sanitizers (its code, libraries, heap and
 // the allocator's own, near 300 MB with nothing decoded): five twelfths of the budget, less
-// than what any one charge of a row comes to when it is not taken.
-constexpr long long kSlackMb = kBudgetMb * 5 / 12;
+// than what any one charge of a row comes to when it is not taken. Without them (the build
+// players get, near 80 MB with nothing decoded), a twelfth.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr long long kSlackMb = kSanitized ? kBudgetMb * 5 / 12 : kBudgetMb / 12;
 
 struct WholePack
 {
@@ -371,6 +379,9 @@ struct WholePack
     bool checkNamesAsTheGame = false;
     bool checkEveryLevel = false;
     const char* checkOptions = ""; // what the row's configuration says, told the check
+    // The peak is taken once the level was drawn for some passes after its serve (what
+    // drawing takes: the textures of the hardware path), not as the ball waits.
+    bool drawn = false;
 };
 
 // The share of the files a row replaces: all of them for the game; for the level check, which
@@ -408,6 +419,25 @@ void TurnedLargePictureWithRoom(const std::string& assets)
     TurnedActors(assets, "HugeTurned.png", 36);
 }
 
+// A level of 40 actors each showing a picture of its own at the most pixels: drawn, each
+// picture takes a texture of the hardware path as large as itself.
+void DistinctLargePictures(const std::string& assets)
+{
+    const std::string png = EncodePng(2048, 2048);
+    std::string actors;
+    for (int i = 0; i < 40; ++i) {
+        const std::string picture = "Huge" + std::to_string(i) + ".png";
+        WriteFile(assets + "/Images/" + picture, png);
+        actors += "{ class = 'Actor', image = '" + picture + "', position = { " +
+                  std::to_string(40 + i % 20 * 24) + ", " + std::to_string(80 + i / 20 * 8) +
+                  " } }, ";
+    }
+    WriteFile(assets + "/Levels/Drawn.lua",
+              "Levels.Drawn = { compiledBricks = { { resource = 'RedBrick', position = { 1, 1 } "
+              "} }, levelActors = { " +
+                  actors + "} }\n");
+}
+
 // Level files that each keep 40 distinct strings of a mebibyte: 1.2 GB of Lua heap in all.
 void LevelFilesKeepingLargeTables(const std::string& assets)
 {
@@ -419,6 +449,34 @@ void LevelFilesKeepingLargeTables(const std::string& assets)
                       "local s = ('x'):rep(1048560)\nfor i = 1, 40 do keep[i] = s .. '" + name +
                       "' .. i end\n");
     }
+}
+
+// A Standard MIDI File of format 0 holding `events` notes and their ends, one a tick apart at
+// 96 ticks a quarter note, in three bytes each: 999,000 events in 3 MB.
+std::string DenseSong(int events)
+{
+    auto put = [](std::string& out, std::uint32_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            out.push_back(char((value >> (8 * i)) & 0xFF));
+    };
+    std::string track = {'\x00', '\x90', '\x3C', '\x40'};
+    for (int i = 1; i < events; ++i)
+        track += {'\x01', char(0x30 + i / 2 % 24), char(i % 2 ? 0 : 0x40)};
+    track += {'\x01', '\xFF', '\x2F', '\x00'};
+    std::string file = "MThd";
+    put(file, 6, 4);
+    put(file, 0, 2);
+    put(file, 1, 2);
+    put(file, 96, 2);
+    file += "MTrk";
+    put(file, std::uint32_t(track.size()), 4);
+    return file + track;
+}
+
+// A font file padded with zeros to the size given, which its tables never reach.
+std::string PaddedFont(const std::string& font, std::size_t size)
+{
+    return font + std::string(size > font.size() ? size - font.size() : 0, '\0');
 }
 
 void ReplaceEach(const std::string& assets, const std::vector<std::string>& endings,
@@ -435,11 +493,43 @@ void ReplaceEach(const std::string& assets, const std::vector<std::string>& endi
             WriteFile(files[place], bytes);
 }
 
+// `count` songs of the most events a song may hold in the pack's music folder (15 MB of events
+// each once read), the shipped songs among them: the check's share of them.
+void SongsAtTheMostEvents(const std::string& assets, int count)
+{
+    const std::string song = DenseSong(999000);
+    ReplaceEach(assets, {".mid"}, song);
+    for (int i = 0; i < count; ++i)
+        if (i % gShares == gShare)
+            WriteFile(assets + "/Music/Dense" + std::to_string(i) + ".mid", song);
+}
+
+// 2.3 GB of events were they all read at once.
+void ManySongsAtTheMostEvents(const std::string& assets)
+{
+    SongsAtTheMostEvents(assets, 150);
+}
+
+// Every font file at the most bytes the pack may hold in one (under 64 MiB), read by every
+// screen's texts, beside songs that fill what the budget leaves and are let go as it needs.
+void FontsAtTheLargest(const std::string& assets)
+{
+    for (const auto& entry : fs::directory_iterator(assets + "/Fonts"))
+        if (entry.path().extension() == ".ttf" && gShare == 0)
+            WriteFile(entry.path().string(),
+                      PaddedFont(ReadFile(entry.path().string()), 63u << 20));
+    SongsAtTheMostEvents(assets, 60);
+}
+
 // Waits for a log line while the game's resident memory stays under the bound; false at the
-// deadline, when the game ends, or (the game then killed) when it passes the bound.
+// deadline (timeoutMs of the game's processor time, which a busy machine does not stretch; ten
+// times as long by the clock for a game that waits on nothing), when the game ends, or (the
+// game then killed) when it passes the bound.
 bool WaitHolding(ProgramRun& run, const std::string& line, long long mostKb, int timeoutMs)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 200) {
+    const long long from = run.ProcessorMs();
+    for (long long waited = 0; run.ProcessorMs() - from < timeoutMs && waited < 10ll * timeoutMs;
+         waited += 200) {
         if (run.WaitForLogLine(line, 200))
             return true;
         if (!run.IsRunning() || PeakResidentKb(run.GetPid()) > mostKb) {
@@ -470,9 +560,6 @@ std::string Refused(const std::string& line)
         what += " by " + line.substr(0, line.find(':'));
     return what;
 }
-
-// What the game and the check may name apart at the budget's edge (see the row below).
-constexpr double kEdgeKb = 256;
 
 std::multiset<std::string> RefusalsIn(const std::string& text)
 {
@@ -522,6 +609,8 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
     ASSERT_NE(serve.end(), std::find(serve.begin(), serve.end(), state)) << state << CrashReports();
     // The check builds a level up to its ball waiting for the serve, and so does the game here.
     ASSERT_TRUE(WaitHolding(*run, "The ball waits for its serve", mostKb, 60000)) << CrashReports();
+    for (int pass = 0; pass < (pack.drawn ? 20 : 0); ++pass)
+        AskStateUntil(*run, {"GameScreen"});
     const long long peakKb = PeakResidentKb(run->GetPid());
     // In play the loop answers the stop at its next pass; what follows (the quit-time saves,
     // letting go of the budget's worth of pictures, sounds and Lua heap under the sanitizers)
@@ -565,6 +654,8 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
             RunLevelCheck(home.Path(), folder + "/Assets",
                           "--budget " + std::to_string(kBudgetMb) + pack.checkOptions);
         const std::multiset<std::string> checked = RefusalsIn(check.report);
+        EXPECT_NE(-1, check.status) << check.errors;
+
         std::vector<std::string> gameOnly, checkOnly;
         std::set_difference(named.begin(), named.end(), checked.begin(), checked.end(),
                             std::back_inserter(gameOnly));
@@ -581,20 +672,12 @@ TEST_P(CostlyWholePack, TheGameHoldsItsBudgetAndNamesEachRefusalOnce)
                     if (line.find(one.substr(one.rfind(" by ") + 4)) != std::string::npos)
                         said += "\n  " + line;
             }
-        // The game holds a little the check does not (its window, the splash's song), and
-        // the other way round, so at the budget's very edge a file of a few kilobytes can fit
-        // in one and not the other: what one side alone named may come to kEdgeKb in all.
-        double oneSidedKb = 0;
-        for (const std::string& one : oneSided) {
-            const std::size_t at = one.rfind("needs ");
-            const double amount = at == std::string::npos ? 1e9 : std::atof(one.c_str() + at + 6);
-            oneSidedKb += one.find(" MB", at) != std::string::npos ? amount * 1024 : amount;
-        }
-        std::printf("%s: %zu refusal(s) named by one side alone, %.1f KB in all\n", pack.kind,
-                    oneSided.size(), oneSidedKb);
-        EXPECT_LE(oneSidedKb, kEdgeKb) << "named by the game alone, then by the check alone; "
-                                          "what each said of them:"
-                                       << said;
+        // Both hold the same things at every refusal (the program's own Lua heap is set
+        // against neither), so each names exactly what the other does, to the byte's edge.
+        std::printf("%s: %zu refusal(s) named by one side alone\n", pack.kind, oneSided.size());
+        EXPECT_TRUE(oneSided.empty()) << "named by the game alone, then by the check alone; "
+                                         "what each said of them:"
+                                      << said;
     }
 }
 
@@ -618,6 +701,10 @@ static void CheckShare(const WholePack& pack, int share)
         RunLevelCheck(home.Path(), folder + "/Assets",
                       "--budget " + std::to_string(kBudgetMb) + pack.checkOptions);
     EXPECT_NE(-1, check.status) << check.errors;
+    // The check holds what it checks within the budget it reports against.
+    std::printf("%s share %d: the check's peak resident %lld MB\n", pack.kind, share + 1,
+                check.peakKb / 1024);
+    EXPECT_LT(check.peakKb, (kBudgetMb + kSlackMb) * 1024);
     for (const std::string& named :
          {"budget: level \"" + level + "\" holds at most",
           std::string("budget: the pack's pictures and sounds take"),
@@ -673,6 +760,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "", 1, "", nullptr, true},
         WholePack{"TurnedCopiesOfOneLargePicture", "Turned.lua", TurnedLargePicture, "", 1, "",
                   "could not be loaded", true, true},
+        WholePack{"DistinctLargePicturesDrawn", "Drawn.lua", DistinctLargePictures, "", 1, "",
+                  nullptr, false, false, "", true},
+        // The game names none of these: the check's shares each hold their third and say so.
+        WholePack{"EverySongAtTheMostEvents", "GreatWall.lua", ManySongsAtTheMostEvents, "",
+                  kCheckShares},
+        WholePack{"EveryFontAtTheLargest", "GreatWall.lua", FontsAtTheLargest, "", kCheckShares},
         WholePack{"TurnedCopiesWithoutAcceleration", "Turned.lua", TurnedLargePictureWithRoom,
                   "    use_3d_acceleration = false,\n", 1, "", nullptr, true, false, " --no-3d"},
         WholePack{"LevelFilesKeepingLargeTables", "GreatWall.lua", LevelFilesKeepingLargeTables, "",

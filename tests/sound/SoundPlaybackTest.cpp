@@ -158,8 +158,8 @@ TEST_F(SoundPlaybackTest, LoadingCountsMemoryAndReportsBadFiles)
     int32_t before = SoundBytes;
     AddResource("tone.wav", ConstantWav(1, 1000));
     Sound* sound = Sound::GetSound("tone.wav");
-    EXPECT_EQ(sound->CalcMemoryUsage(), 4000); // 2000 bytes of data, counted twice
-    EXPECT_EQ(SoundBytes - before, 4000);
+    EXPECT_EQ(sound->CalcMemoryUsage(), 2000); // 1000 frames of 16-bit mono
+    EXPECT_EQ(SoundBytes - before, 2000);
 
     AddResource("broken.wav", "RIFF nonsense");
     try {

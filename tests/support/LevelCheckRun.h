@@ -7,9 +7,10 @@ namespace bbtest {
 
 struct LevelCheckRun
 {
-    int status = -1;    // the exit status; -1 when the check was ended by a signal
-    std::string report; // standard output
-    std::string errors; // standard error
+    int status = -1;      // the exit status; -1 when the check was ended by a signal
+    std::string report;   // standard output
+    std::string errors;   // standard error
+    long long peakKb = 0; // the most resident memory the check held, in KiB
 };
 
 // Checks the pack folder, with the options given ("--budget 64"); the check's log is written

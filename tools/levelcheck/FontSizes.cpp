@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <exception>
 #include <unordered_set>
 #include <vector>
@@ -76,7 +77,9 @@ std::string OpenFontsAtUsedSizes()
     const SDL_Color white = {255, 255, 255, 0};
     std::string unusable;
     for (const char* suffix : {".ttf", ".otf"})
-        for (const std::string& font : resources->FindNamesEndingWith(suffix))
+        for (const std::string& font : resources->FindNamesEndingWith(suffix)) {
+            // The file checked before is let go: the check holds one font file at a time.
+            resources->ReleaseUnused(LLONG_MAX);
             for (int size : sizes) {
                 if (StopSignal::IsRequested() || !unusable.empty())
                     return unusable;
@@ -93,6 +96,7 @@ std::string OpenFontsAtUsedSizes()
                     }
                 });
             }
+        }
     return unusable;
 }
 

@@ -14,6 +14,7 @@
 #include "core/TableOrder.h"
 #include "core/WorkMeter.h"
 #include "display/Font.h"
+#include "display/Image.h"
 #include "field/Ball.h"
 #include "field/Brick.h"
 #include "field/FieldBounds.h"
@@ -178,6 +179,9 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
     std::unique_ptr<ScreenManager> screenManager;
     if (!ScreenManager::GetInstance() && !StopSignal::IsRequested()) {
         m_File = "pack";
+        // The window's icon, which the game loads as it makes its window and keeps cached.
+        std::string unused;
+        ArcadeApp::NewIconImage(ArcadeApp::kIconResourceId, unused);
         std::string why;
         if (!ObjectBoundary::Contain([&] { screenManager = std::make_unique<ScreenManager>(); },
                                      &why))
@@ -192,6 +196,11 @@ bool LevelCheck::Run(const std::vector<LevelSource>& sources, const FrameSink& f
             screenManager->AddScreen(screen.release());
         screens.clear();
     }
+    // The pack's data begins here, as on the game's splash: what the Lua heap holds before is
+    // the program's own. The splash's song plays while it runs the level files and caches.
+    LuaHeapBudget::TakeAsProgramsOwn();
+    if (!StopSignal::IsRequested())
+        ArcadeSplashScreen::PlayLoadingSong();
     LoadSources(sources);
     CacheAsTheSplash();
     // A file's levels one after the other: each built as the game builds it, in a session
@@ -275,10 +284,8 @@ void LevelCheck::CacheAsTheSplash()
     resources->StartCaching();
     while (resources->CacheNext() && !StopSignal::IsRequested()) {
     }
-    if (!StopSignal::IsRequested()) {
-        Ball::CreateBallImages();
-        Sound::PlaySound(ArcadeSplashScreen::kLoadedSound);
-    }
+    if (!StopSignal::IsRequested())
+        ArcadeSplashScreen::EndLoading(true);
     m_File.clear();
     // What the data scripts keep once the level files ran, as the game holds it from the
     // splash on: the check's own work after this is the program's, not the pack's.
@@ -492,15 +499,18 @@ void LevelCheck::CheckPackFiles()
     // open and draw them (FontSizes). What the game says of each is heard (Hear) as the pack's.
     m_File = "pack";
     StartBudgetCount();
-    // What the levels left loaded counts as held already; every other file is charged once.
+    resources->ReleaseUnused(LLONG_MAX);
+    // What the levels left loaded and in use counts as held already; every other file is
+    // charged once.
     // The data scripts' Lua heap is held too, but is no picture or sound: it has its own line.
     const long long charged =
         MemoryBudget::GetCharged() - (MemoryBudget::GetHeld() - LuaHeapBudget::GetHeld());
     // The pass decodes each file beside what the game's screens and the levels hold, which
     // the game never does: it loads only what it uses, and lets go of what it does not. So
     // that the pass names no refusal the game would not make, the budget gives it room for any
-    // one file the whole budget could hold (what it decoded before is let go of as it needs
-    // room); the pack's total counts every file.
+    // one file the whole budget could hold; the pack's total counts every file. What the pass
+    // checked, and what earlier work left that nothing uses, is let go of as it goes, so the
+    // check holds what the game's screens hold and one file at a time.
     struct WiderLimit
     {
         const long long limit = MemoryBudget::GetLimit();
@@ -510,8 +520,8 @@ void LevelCheck::CheckPackFiles()
     {
         const WiderLimit wider;
         resources->StartCaching(true);
-        while (resources->CacheNext() && !StopSignal::IsRequested()) {
-        }
+        while (resources->CacheNext() && !StopSignal::IsRequested())
+            resources->ReleaseUnused(LLONG_MAX);
     }
     // Every file decoded once: what the pack would hold were all of it loaded at once.
     const long long pack = MemoryBudget::GetCharged() - charged;

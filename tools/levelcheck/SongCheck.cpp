@@ -10,6 +10,7 @@
 #include "sound/MusicSegment.h"
 #include "sound/Sound.h"
 
+#include <climits>
 #include <vector>
 
 namespace levelcheck {
@@ -70,6 +71,8 @@ void CheckSongs()
             }
             if (song)
                 PlaySong(performance, *song);
+            // A song checked is let go, as the game lets go of one it no longer plays.
+            resources->ReleaseUnused(LLONG_MAX);
         }
     LogSynthMessages();
 }

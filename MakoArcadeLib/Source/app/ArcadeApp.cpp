@@ -56,7 +56,7 @@ Dialog* NewOptionsDialog()
 
 ArcadeApp::ArcadeApp() : Application("bumperlux", "bumperlux", AppCodeFromString("BLUX"), 640, 480)
 {
-    SetIconFromResource(101);
+    SetIconFromResource(kIconResourceId);
     SetWindowTitle("Bumperlux");
     m_SiteConfigFile = "site.cfg";
     MenuScreen::SetOptionsDialogFactory(&NewOptionsDialog);
@@ -261,25 +261,29 @@ void ArcadeApp::OnWindowCreated()
     ApplyWindowIcon();
 }
 
+std::unique_ptr<Image> ArcadeApp::NewIconImage(int resourceId, std::string& reason)
+{
+    const char* name = nullptr;
+    for (const IconResource& icon : kIconResources)
+        if (icon.id == resourceId)
+            name = icon.name;
+    std::unique_ptr<Image> image;
+    if (!name)
+        reason = "the program has no icon resource of that number";
+    else if (!::GetResourceManager() || !::GetResourceManager()->FindInfo(name, true))
+        reason = std::string("the resource \"") + name + "\" is missing";
+    else
+        ObjectBoundary::Contain([&] { image.reset(Actor::NewImageFromResource(name)); }, &reason);
+    return image;
+}
+
 void ArcadeApp::ApplyWindowIcon()
 {
     if (m_IconResourceId == 0 || !SDL_WasInit(SDL_INIT_VIDEO) || !GetResourceManager())
         return;
-    const char* name = nullptr;
-    for (const IconResource& icon : kIconResources)
-        if (icon.id == m_IconResourceId)
-            name = icon.name;
     std::string reason;
-    if (!name) {
-        reason = "the program has no icon resource of that number";
-    } else if (!GetResourceManager()->FindInfo(name, true)) {
-        reason = std::string("the resource \"") + name + "\" is missing";
-    } else if (ObjectBoundary::Contain(
-                   [&] {
-                       std::unique_ptr<Image> image(Actor::NewImageFromResource(name));
-                       SDL_WM_SetIcon(image->GetSDLSurface(), nullptr);
-                   },
-                   &reason)) {
+    if (std::unique_ptr<Image> image = NewIconImage(m_IconResourceId, reason)) {
+        SDL_WM_SetIcon(image->GetSDLSurface(), nullptr);
         return;
     }
     // A window without its icon is only worth a warning.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class Image;
 class LevelManager;
 class Screen;
 
@@ -41,6 +42,12 @@ public:
     // pictures from now on: the game keeps them all for its session, so they are part of what
     // it holds while a level plays (the level check holds them for that).
     static std::vector<std::unique_ptr<Screen>> MakeScreens();
+    // The game's own icon resource, which its window shows.
+    static constexpr int kIconResourceId = 101;
+    // The picture of the icon resource of that number, as the window is made; null, with
+    // reason set, when it cannot be had. The resource manager keeps the picture cached after
+    // the image goes, as it keeps every picture it loaded.
+    static std::unique_ptr<Image> NewIconImage(int resourceId, std::string& reason);
 
 protected:
     // Chooses the program resource that becomes the window's icon. The icon is taken when

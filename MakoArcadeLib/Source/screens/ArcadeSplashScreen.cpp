@@ -10,6 +10,7 @@
 #include "core/Utility.h"
 #include "field/Ball.h"
 #include "logic/LevelManager.h"
+#include "lua/LuaHeapBudget.h"
 #include "lua/MakoLuaState.h"
 #include "resources/ResourceManager.h"
 #include "screens/ScreenManager.h"
@@ -138,6 +139,8 @@ void ArcadeSplashScreen::BeginLoading()
     Log("Loading data...\n");
     m_LevelFiles = LevelManager::GetLevelFileNames();
     m_NextFile = 0;
+    // The pack's data begins here: what the Lua heap holds before is the program's own.
+    LuaHeapBudget::TakeAsProgramsOwn();
     ClearLevels();
 
     ResourceManager* resources = GetResourceManager();
@@ -160,21 +163,31 @@ void ArcadeSplashScreen::BeginLoading()
     m_GoldBar->SetVisible(true, false);
     UpdateBar();
 
+    PlayLoadingSong();
+}
+
+void ArcadeSplashScreen::PlayLoadingSong()
+{
     if (DirectMusic* music = Sound::GetDirectMusic())
         music->PlayMidiLooped("Theme.mid", "Splash");
+}
+
+void ArcadeSplashScreen::EndLoading(bool shown)
+{
+    Ball::CreateBallImages();
+    if (shown)
+        Sound::PlaySound(kLoadedSound);
 }
 
 bool ArcadeSplashScreen::LoadStep()
 {
     if (m_Progress >= m_TotalProgress - 1) {
-        Ball::CreateBallImages();
+        EndLoading(IsCurrent());
         Log("Loading done: %d resources cached in %u ms\n", m_ToCache,
             static_cast<unsigned>(SDL_GetTicks() - m_LoadingStart));
         ++m_Progress;
         UpdateBar();
         KillLoadingTimer();
-        if (IsCurrent())
-            Sound::PlaySound(kLoadedSound);
         return true;
     }
     if (m_NextFile >= m_LevelFiles.size()) {

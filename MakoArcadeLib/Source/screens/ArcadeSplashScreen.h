@@ -41,6 +41,12 @@ public:
     Actor* GetProgressBar() const { return m_GoldBar; }
     Actor* GetProgressBarBack() const { return m_BlackBar; }
 
+    // What the splash holds while it loads the pack: its song, started (looped).
+    static void PlayLoadingSong();
+    // What the splash makes once the pack is loaded: the balls' pictures, and, when the
+    // splash is shown (shown), the sound that says the loading is done.
+    static void EndLoading(bool shown);
+
 protected:
     // Becoming current starts the loading (or, with loadAllResources false, offers the
     // start button at once); any other screen becoming current ends it. Never consumed.

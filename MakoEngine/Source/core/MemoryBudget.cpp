@@ -13,6 +13,7 @@ long long gLimit = MemoryBudget::kDefaultMegabytes * MemoryBudget::kMegabyte;
 long long gHeld = 0;
 long long gPeak = 0;
 long long gCharged = 0;
+long long gKept = 0;
 long long gReserve = 0;
 MemoryBudget::Releaser gReleaser;
 // Set while the releaser runs: what it frees must not ask it again.
@@ -93,11 +94,14 @@ void MemoryBudget::Take(long long bytes, const std::string& what)
     bytes = std::max(bytes, 0LL);
     Charge(bytes, what);
     gCharged += bytes;
+    gKept += bytes;
     Hold(bytes);
 }
 
 void MemoryBudget::Give(long long bytes)
 {
+    if (!gReleasing)
+        gKept -= std::max(bytes, 0LL);
     Hold(-std::max(bytes, 0LL));
 }
 
@@ -145,6 +149,11 @@ void MemoryBudget::ResetPeak()
 long long MemoryBudget::GetCharged()
 {
     return gCharged;
+}
+
+long long MemoryBudget::GetKept()
+{
+    return gKept;
 }
 
 long long MemoryBudget::GetLimit()

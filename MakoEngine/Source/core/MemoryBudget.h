@@ -77,6 +77,9 @@ public:
     static void ResetPeak();
     // Every byte taken since the start: what the decodes and copies asked for in all.
     static long long GetCharged();
+    // Bytes taken less bytes given back since the start, leaving out what the releaser let go
+    // of: across a load, what the primitives it ran hold for what it made.
+    static long long GetKept();
 
     static long long GetLimit();
     // The limit in bytes; values below a megabyte are taken as one.

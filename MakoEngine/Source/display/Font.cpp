@@ -7,10 +7,10 @@
 #include "core/Utf8.h"
 #include "core/Utility.h"
 #include "display/FontCache.h"
+#include "display/FontFile.h"
 #include "display/GlyphRow.h"
 #include "display/SurfaceManager.h"
 #include "lua/ScriptValueReaders.h"
-#include "resources/FileReader.h"
 #include "resources/ResourceInfo.h"
 #include "resources/ResourceManager.h"
 
@@ -42,25 +42,30 @@ std::string ShownText(const std::string& text)
 }
 
 // The font of the file the resource name reads, opened at that size and face; null when
-// the file cannot be read, is not a font SDL_ttf can open, or is out of proportion at that
-// size (then refusal says what was measured). The reader gives the same bytes on every
-// read while the entry lives, so fonts of one resource find one another in the cache; the
-// fonts read a copy of them that the cache holds, so they outlive the entry when a script
-// replaces it.
+// the file cannot be loaded (loadError then says why: damaged, recorded by the resource
+// manager, or the budget's refusal, named by it and tried again later), is not a font SDL_ttf
+// can open, or is out of proportion at that size (then refusal says what was measured). The
+// file is a resource of the manager, read once; the fonts read its bytes and hold them, so
+// they outlive the entry when a script replaces it or the manager lets it go.
 std::shared_ptr<TTF_Font> OpenResourceFont(ResourceManager& manager, const std::string& name,
-                                           int pointSize, int faceIndex, std::string& refusal)
+                                           int pointSize, int faceIndex, std::string& refusal,
+                                           std::string* loadError = nullptr)
 {
     refusal.clear();
-    ResourceInfo* info = manager.FindInfo(name);
-    FileReader* reader = info->GetReader();
-    if (!reader)
-        return nullptr;
-    FontCache::Key key;
+    FontFile* file = nullptr;
     try {
-        reader->Read(info->Name(), key.data, key.size);
-    } catch (const ResourceLoadError&) {
+        file = dynamic_cast<FontFile*>(manager.AcquireWith(name, FontFile::GetLoader()));
+    } catch (const ResourceLoadError& e) {
+        if (loadError)
+            *loadError = e.GetMessage();
         return nullptr;
     }
+    if (!file)
+        return nullptr;
+    FontCache::Key key;
+    key.data = file->GetBytes()->data();
+    key.size = static_cast<std::uint32_t>(file->GetBytes()->size());
+    key.holder = file->GetBytes();
     key.pointSize = pointSize;
     key.faceIndex = faceIndex;
     return FontCache::Open(key, &refusal);
@@ -74,14 +79,13 @@ std::string RefusalCause(const std::string& refusal)
     return "the font " + refusal + ", out of proportion; another font of the pack is used";
 }
 
-// For a font file of the pack that cannot be used at all: records it with the resource
-// manager (logged once by name, with the cause) and opens the first other font file of the
-// pack, by name, that opens in proportion, so the texts still show; one refused on the way
-// is recorded too. Null when none does.
+// For a font file of the pack that cannot be used now: opens the first other font file of
+// the pack, by name, that opens in proportion, so the texts still show; one refused on the
+// way is recorded with the resource manager (logged once by name, with the cause). Null when
+// none does.
 std::shared_ptr<TTF_Font> OpenStandInFont(ResourceManager& manager, const std::string& name,
-                                          int pointSize, const std::string& cause)
+                                          int pointSize)
 {
-    manager.RecordDamaged(name, cause);
     for (const char* suffix : {".ttf", ".otf"})
         for (const std::string& other : manager.FindNamesEndingWith(suffix)) {
             if (other == name || manager.IsDamaged(other))
@@ -144,19 +148,26 @@ void Font::SetFont(const std::string& name, int pointSize, int faceIndex)
     MAKO_ASSERT(manager != 0);
     std::shared_ptr<TTF_Font> font;
     std::string refusal;
+    std::string loadError;
     if (!manager->IsDamaged(name))
-        font = OpenResourceFont(*manager, name, pointSize, faceIndex, refusal);
-    // A font file that opens at no face, or out of proportion, is damaged: another of the
-    // pack stands in for it.
+        font = OpenResourceFont(*manager, name, pointSize, faceIndex, refusal, &loadError);
+    // A font file that opens at no face, or out of proportion, is damaged; one the budget
+    // refused now (named by the resource manager) is tried again later. Either way another of
+    // the pack stands in for it.
     const bool fontFile = EndsWith(name, ".ttf") || EndsWith(name, ".otf");
-    if (!font && fontFile && (faceIndex == 0 || !refusal.empty() || manager->IsDamaged(name))) {
-        font = OpenStandInFont(*manager, name, pointSize, RefusalCause(refusal));
+    const bool refusedNow = !loadError.empty() && !manager->IsDamaged(name);
+    if (!font && fontFile &&
+        (faceIndex == 0 || !refusal.empty() || manager->IsDamaged(name) || refusedNow)) {
+        if (!refusedNow)
+            manager->RecordDamaged(name, RefusalCause(refusal));
+        font = OpenStandInFont(*manager, name, pointSize);
         // Without a font no text of the game can show: the start cannot go on.
         if (!font)
             MAKO_THROW(PackUnusable,
                        boost::str(boost::format("No font file of the pack can be used (%1%: "
                                                 "%2%), so the game cannot show its texts.") %
-                                  name % manager->GetDamaged().at(name)));
+                                  name %
+                                  (refusedNow ? loadError : manager->GetDamaged().at(name))));
     }
     if (!font)
         MAKO_THROW(Exception, boost::str(boost::format("Could not set font: %1%, %2%, %3%") % name %

@@ -16,24 +16,28 @@ namespace {
 
 using Source = std::pair<const void*, std::uint32_t>;
 
-// A copy of one font file's bytes, shared by the fonts opened over it.
-struct FontFile
+// One font file's bytes, shared by the fonts opened over it: a copy, or the bytes of their
+// holder, held.
+struct OpenedFile
 {
     Source source;
-    std::vector<unsigned char> bytes;
-    ~FontFile();
+    std::vector<unsigned char> copy;
+    std::shared_ptr<const void> holder;
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    ~OpenedFile();
 };
 
 // The copies by the address and length they were made from. Entries are weak: the fonts
 // keep a copy alive, and the copy removes its entry as it goes. Never destroyed, so a font
 // let go during the program's exit still finds the map (as for OpenFontsByKey).
-std::map<Source, std::weak_ptr<const FontFile>>& FilesBySource()
+std::map<Source, std::weak_ptr<const OpenedFile>>& FilesBySource()
 {
-    static auto* files = new std::map<Source, std::weak_ptr<const FontFile>>();
+    static auto* files = new std::map<Source, std::weak_ptr<const OpenedFile>>();
     return *files;
 }
 
-FontFile::~FontFile()
+OpenedFile::~OpenedFile()
 {
     auto& files = FilesBySource();
     auto entry = files.find(source);
@@ -41,30 +45,42 @@ FontFile::~FontFile()
         files.erase(entry);
 }
 
-// The copy of the key's bytes: the one held for the same bytes at that address, else a new
-// one. The bytes are compared, since an address may be reused by another file.
-std::shared_ptr<const FontFile> FileFor(const FontCache::Key& key)
+// The file of the key's bytes: the one held for the same holder, or for the same bytes at that
+// address, else a new one. Bytes without a holder are compared, since an address may be
+// reused by another file.
+std::shared_ptr<const OpenedFile> FileFor(const FontCache::Key& key)
 {
     const auto* data = static_cast<const unsigned char*>(key.data);
     const Source source(key.data, key.size);
     auto& files = FilesBySource();
     auto found = files.find(source);
     if (found != files.end()) {
-        std::shared_ptr<const FontFile> held = found->second.lock();
-        if (held && held->bytes.size() == key.size &&
-            (key.size == 0 || std::memcmp(held->bytes.data(), data, key.size) == 0))
+        std::shared_ptr<const OpenedFile> held = found->second.lock();
+        const bool same =
+            held &&
+            (key.holder ? held->holder == key.holder
+                        : !held->holder && held->size == key.size &&
+                              (key.size == 0 || std::memcmp(held->data, data, key.size) == 0));
+        if (same)
             return held;
     }
-    auto file = std::make_shared<FontFile>();
+    auto file = std::make_shared<OpenedFile>();
     file->source = source;
-    if (data)
-        file->bytes.assign(data, data + key.size);
+    if (key.holder) {
+        file->holder = key.holder;
+        file->data = data;
+    } else {
+        if (data)
+            file->copy.assign(data, data + key.size);
+        file->data = file->copy.data();
+    }
+    file->size = key.size;
     files[source] = file;
     return file;
 }
 
 // An open font: the copy it reads and its size and face.
-using OpenKey = std::tuple<const FontFile*, int, int>;
+using OpenKey = std::tuple<const OpenedFile*, int, int>;
 
 // The open fonts by key. Entries are weak: the holders keep a font open, and the font's
 // deleter removes its entry as it closes it. Never destroyed, so a font let go during the
@@ -142,7 +158,7 @@ std::shared_ptr<TTF_Font> FontCache::Open(const Key& key, std::string* refusal)
 {
     if (refusal)
         refusal->clear();
-    std::shared_ptr<const FontFile> file = FileFor(key);
+    std::shared_ptr<const OpenedFile> file = FileFor(key);
     const OpenKey openKey(file.get(), key.pointSize, key.faceIndex);
     auto& fonts = OpenFontsByKey();
     auto found = fonts.find(openKey);
@@ -150,10 +166,10 @@ std::shared_ptr<TTF_Font> FontCache::Open(const Key& key, std::string* refusal)
         if (std::shared_ptr<TTF_Font> font = found->second.lock())
             return font;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(file->data, static_cast<int>(file->size));
     if (!rw)
         return nullptr;
-    // SDL_ttf frees the reader with the font; the font reads glyphs from the copy on
+    // SDL_ttf frees the reader with the font; the font reads glyphs from the bytes on
     // demand, which its deleter holds until the font is closed.
     TTF_Font* opened = TTF_OpenFontIndexRW(rw, 1, key.pointSize, key.faceIndex);
     if (!opened)

@@ -4,10 +4,11 @@
 // holds it and is closed when the last holder lets it go, so the cache itself keeps
 // nothing alive. Holders may measure and draw with a shared font but must not change its
 // state (style, outline, hinting, kerning): that state belongs to the key it was opened
-// for and reaches every holder. The fonts read their glyphs from a copy of the file's
-// bytes that the cache makes and keeps while any font opened over it is open, so a font
-// outlives the resource entry (and the bytes) it was opened from. SDL_ttf must be
-// initialised first. Main thread only.
+// for and reaches every holder. The fonts read their glyphs from the file's bytes, kept while
+// any font opened over them is open, so a font outlives the resource entry it was opened
+// from: bytes shared by their holder (a FontFile) are read in place and held through it, one
+// copy for the game; bytes without one are copied. SDL_ttf must be initialised first. Main
+// thread only.
 //
 // A font is held to proportion where it is opened: its height, ascent and descent, as
 // SDL_ttf reads them from the file at the size asked for, and the boxes and advances of a
@@ -26,15 +27,17 @@ class FontCache
 {
 public:
     // What makes two fonts the same: the same bytes of a font file, the point size and the
-    // face in the file. The bytes need only be valid during Open; the same bytes at the
-    // same address find the copy already made, other bytes at an address used before do
-    // not.
+    // face in the file. Without a holder the bytes need only be valid during Open: the same
+    // bytes at the same address find the copy already made, other bytes at an address used
+    // before do not. With one, the bytes stay as long as it does and are never copied: the
+    // fonts opened over them hold it.
     struct Key
     {
         const void* data = nullptr;
         std::uint32_t size = 0;
         int pointSize = 0;
         int faceIndex = 0;
+        std::shared_ptr<const void> holder;
     };
 
     // How many times its point size a font's measures may be.
@@ -56,6 +59,6 @@ public:
     // Fonts open now, and fonts opened since the program started.
     static int OpenFonts();
     static long OpensSoFar();
-    // Copies of font files held now (one per file, however many sizes are open).
+    // Font files held now, copied or shared (one per file, however many sizes are open).
     static int HeldFiles();
 };

@@ -3,6 +3,7 @@
 #include "core/MemoryBudget.h"
 #include "lua/ScriptLimiter.h"
 
+#include <algorithm>
 #include <string>
 
 namespace LuaHeapBudget {
@@ -15,10 +16,24 @@ struct Heap
     lua_Alloc inner = nullptr;
     void* innerData = nullptr;
     long long held = 0;
+    // The program's own part (TakeAsProgramsOwn), which the budget does not hold.
+    long long own = 0;
+    // What the budget holds for the heap: held less the program's own part, never below 0.
+    long long counted = 0;
 };
 
 Heap gHeap;
 std::string gRefusal;
+// Set while the state's allocator runs: the state may not be collected from there.
+bool gAllocating = false;
+
+// Holds in the budget what the heap holds beyond the program's own part.
+void Recount(Heap& heap)
+{
+    const long long counted = std::max(heap.held - heap.own, 0LL);
+    MemoryBudget::Hold(counted - heap.counted);
+    heap.counted = counted;
+}
 
 void* Allocate(void* data, void* block, std::size_t oldSize, std::size_t newSize)
 {
@@ -31,10 +46,12 @@ void* Allocate(void* data, void* block, std::size_t oldSize, std::size_t newSize
             gRefusal = MemoryBudget::Refusal(change, "the Lua heap of the data scripts");
         return nullptr;
     }
+    gAllocating = true;
     void* result = heap->inner(heap->innerData, block, oldSize, newSize);
+    gAllocating = false;
     if (result || newSize == 0) {
         heap->held += change;
-        MemoryBudget::Hold(change);
+        Recount(*heap);
     }
     return result;
 }
@@ -49,7 +66,7 @@ void Install(lua_State* L)
     gHeap.inner = lua_getallocf(L, &gHeap.innerData);
     gHeap.held =
         static_cast<long long>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0);
-    MemoryBudget::Hold(gHeap.held);
+    Recount(gHeap);
     lua_setallocf(L, &Allocate, &gHeap);
 }
 
@@ -58,13 +75,31 @@ void Uninstall(lua_State* L)
     if (gHeap.state != L)
         return;
     lua_setallocf(L, gHeap.inner, gHeap.innerData);
-    MemoryBudget::Hold(-gHeap.held);
+    MemoryBudget::Hold(-gHeap.counted);
     gHeap = Heap();
 }
 
 long long GetHeld()
 {
-    return gHeap.held;
+    return gHeap.counted;
+}
+
+void TakeAsProgramsOwn()
+{
+    if (!gHeap.state || gAllocating)
+        return;
+    lua_gc(gHeap.state, LUA_GCCOLLECT, 0);
+    gHeap.own = gHeap.held;
+    Recount(gHeap);
+}
+
+long long CollectGarbage()
+{
+    if (!gHeap.state || gAllocating)
+        return 0;
+    const long long before = gHeap.counted;
+    lua_gc(gHeap.state, LUA_GCCOLLECT, 0);
+    return before - gHeap.counted;
 }
 
 std::string TakeRefusal()

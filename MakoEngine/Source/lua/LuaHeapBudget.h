@@ -23,8 +23,22 @@ void Install(lua_State* L);
 // Gives back what the state holds and puts its own allocator back.
 void Uninstall(lua_State* L);
 
-// Bytes the counted state's heap holds now (0 with none installed).
+// Bytes of the counted state's heap the budget holds now: what it holds beyond the program's
+// own part (0 with none installed).
 long long GetHeld();
+
+// What the heap holds now, its garbage collected, is the program's own: what the program made
+// for itself before the data began (its scripts, screens, configuration, the player's cards,
+// a start-up script), which differs from one run of the program to another and never comes
+// from a pack. From here on the budget holds only what the heap grows by beyond it, so that
+// what a pack may hold is the same wherever it runs (the game, the level check); the
+// program's own part draws on the reserve set aside for what the program makes for itself.
+// Called where the data begins: before the pack's level files run.
+void TakeAsProgramsOwn();
+
+// Collects the counted state's garbage, outside its allocator only: what the heap holds is
+// then what is kept, wherever the incremental collector was. The bytes the budget got back.
+long long CollectGarbage();
 
 // The budget's text for the last growth refused, for the script's limiter to name the file
 // with; "" when none was refused since the last call. Reading it clears it.

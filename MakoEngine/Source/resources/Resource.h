@@ -12,13 +12,18 @@ public:
     Resource& operator=(const Resource&) = delete;
     virtual ~Resource();
 
-    // The bytes the resource occupies (for the memory report); 0 when it holds nothing
-    // worth counting.
+    // The bytes the resource holds (its pixels, samples, a song's events, a font file's bytes),
+    // whoever allocated them. The resource manager charges the budget of what the game holds
+    // (MemoryBudget) this much for a resource it loads, less what the primitives the load ran
+    // took themselves (a picture's surfaces, a sound's samples), and gives it back when it
+    // lets the resource go; so a kind is counted by this report alone. A table resource's
+    // table lives in the Lua heap, which the heap's allocator counts.
     virtual int CalcMemoryUsage() = 0;
 
-    // What letting go of the resource now would give back to the budget of what the game
-    // holds decoded (MemoryBudget), in bytes: 0 while something uses it (a picture that images
-    // share, a sound that plays) and for a resource that holds nothing decoded. The resource
-    // manager lets go of cached resources that give something back when the budget is full.
+    // What letting go of the resource now would give back to the budget, in bytes, what the
+    // resource manager charged for it included: 0 while something uses it (a picture that
+    // images share, a sound or a song that plays, a font file an open font reads) and for a
+    // resource that holds nothing. The resource manager lets go of cached resources that give
+    // something back when the budget is full.
     virtual long long ReleasableBytes() { return 0; }
 };

@@ -29,8 +29,14 @@ public:
     const std::string& Name() const MAKO_LIFETIMEBOUND { return m_Name; }
 
     Resource* GetResource() const MAKO_LIFETIMEBOUND { return m_Resource.get(); }
-    // Takes ownership of resource (replacing and destroying an earlier one).
+    // Takes ownership of resource (replacing and destroying an earlier one, and giving back
+    // to the budget what the resource manager charged for it).
     void SetResource(Resource* resource);
+    // Bytes the resource manager took from the budget (MemoryBudget) for the loaded resource,
+    // beyond what the primitives that made it took themselves: given back when the resource
+    // goes (SetResource, the entry's destruction).
+    long long GetCharge() const { return m_Charge; }
+    void HoldCharge(long long bytes);
     int GetType() const { return m_Type; }
     void SetType(int type) { m_Type = type; }
 
@@ -69,5 +75,6 @@ private:
     std::string m_MetadataFile;
     int m_AcquireCount = 0;
     unsigned long long m_LastUse = 0;
+    long long m_Charge = 0;
     bool m_ProgramFile = false;
 };

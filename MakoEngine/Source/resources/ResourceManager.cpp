@@ -12,6 +12,7 @@
 #include "core/Utility.h"
 #include "core/WorkMeter.h"
 #include "lua/LuaFunctionList.h"
+#include "lua/LuaHeapBudget.h"
 #include "resources/FileReader.h"
 #include "resources/Resource.h"
 #include "resources/ResourceInfo.h"
@@ -111,9 +112,12 @@ ResourceManager::ResourceManager(LuaState* state)
     }
     CreateLuaTables();
     ResetResourceMemoryUsage();
-    // The budget makes room through whichever manager is current.
+    // The budget makes room from what nothing keeps: the Lua heap's garbage first (so that
+    // a refusal depends on what is kept, not on where the incremental collector was), then
+    // through whichever manager is current, its cached resources that nothing uses.
     MemoryBudget::SetReleaser([](long long needed) {
-        if (gResourceManager)
+        needed -= LuaHeapBudget::CollectGarbage();
+        if (gResourceManager && needed > 0)
             gResourceManager->ReleaseUnused(needed);
     });
 
@@ -314,7 +318,8 @@ ResourceLoader* ResourceManager::FindLoader(const ResourceInfo& info) const
     return nullptr;
 }
 
-std::string ResourceManager::TryLoad(ResourceLoader& loader, ResourceInfo& info, bool& refused)
+std::string ResourceManager::TryLoad(ResourceLoader& loader, const std::string& name,
+                                     ResourceInfo& info, bool& refused)
 {
     // The loaders decode or copy what they need, so the file's bytes are let go at once
     // rather than kept beside the loaded resource (a later read fetches them again), however
@@ -330,10 +335,24 @@ std::string ResourceManager::TryLoad(ResourceLoader& loader, ResourceInfo& info,
     } closer{info};
     std::string cause;
     refused = false;
+    // The entry being loaded is not let go to make room for its own charge.
+    struct Loading
+    {
+        const ResourceInfo*& loading;
+        const ResourceInfo* outer;
+        Loading(const ResourceInfo*& at, const ResourceInfo& info) : loading(at), outer(at)
+        {
+            loading = &info;
+        }
+        ~Loading() { loading = outer; }
+    } marked(m_Loading, info);
     try {
+        const long long keptBefore = MemoryBudget::GetKept();
         loader.LoadResource(info.GetReader(), info);
         if (!info.GetResource())
             cause = "the loader made no resource";
+        else
+            ChargeLoaded(name, info, MemoryBudget::GetKept() - keptBefore);
     } catch (const WorkSpent& e) {
         // The end of the meter of whoever loads: theirs to name, not the file's.
         if (WorkMeter::Current())
@@ -361,11 +380,31 @@ std::string ResourceManager::TryLoad(ResourceLoader& loader, ResourceInfo& info,
     return cause;
 }
 
+void ResourceManager::ChargeLoaded(const std::string& name, ResourceInfo& info,
+                                   long long keptByLoad)
+{
+    // What the resource holds that no primitive of its load took: charged here, once, and
+    // given back by the entry when the resource goes.
+    const long long more =
+        static_cast<long long>(info.GetResource()->CalcMemoryUsage()) - std::max(keptByLoad, 0LL);
+    if (more <= 0)
+        return;
+    MemoryBudget::Take(more, "the " + ResourceKindName(KindOf(info), name) + " \"" + name + "\"");
+    info.HoldCharge(more);
+}
+
 Resource* ResourceManager::LoadResource(const std::string& name, ResourceInfo* resInfo)
 {
     ResourceLoader* loader = FindLoader(*resInfo);
     if (!loader)
         return resInfo->GetResource();
+    return LoadWith(*loader, name, resInfo);
+}
+
+Resource* ResourceManager::LoadWith(ResourceLoader& loaderOfKind, const std::string& name,
+                                    ResourceInfo* resInfo)
+{
+    ResourceLoader* loader = &loaderOfKind;
     std::string cause;
     bool refused = false;
     auto damaged = m_Damaged.find(name);
@@ -382,7 +421,7 @@ Resource* ResourceManager::LoadResource(const std::string& name, ResourceInfo* r
         // A stand-in of an earlier refusal gives its room back before the file is tried again.
         if (m_StandInsOfRefused.erase(name))
             resInfo->SetResource(nullptr);
-        cause = TryLoad(*loader, *resInfo, refused);
+        cause = TryLoad(*loader, name, *resInfo, refused);
         if (cause.empty()) {
             if (earlier != m_Refused.end())
                 earlier->second.pending = false;
@@ -441,6 +480,16 @@ std::vector<std::string> ResourceManager::FindNamesEndingWith(const std::string&
             names.push_back(entry.first);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+Resource* ResourceManager::AcquireWith(const std::string& name, ResourceLoader& loader)
+{
+    ResourceInfo* info = FindInfo(name);
+    if (NeedsLoad(name, *info))
+        LoadWith(loader, name, info);
+    info->IncrementAcquireCount();
+    info->SetLastUse(++m_Uses);
+    return info->GetResource();
 }
 
 Resource* ResourceManager::Acquire(const std::string& name, ResourceInfo** outInfo)
@@ -596,7 +645,10 @@ bool ResourceManager::CacheNext()
     while (m_Caching && m_CachePosition < m_CacheNames.size()) {
         // Caching only saves time later: it leaves room in the budget for what the screens
         // and levels make, and the rest loads when it is used.
-        const long long held = MemoryBudget::GetHeld();
+        long long held = MemoryBudget::GetHeld();
+        // What the Lua heap holds as garbage is not kept: the pass stops on what is.
+        if (!m_CacheWhole && held >= MemoryBudget::GetLimit() / 4 * 3)
+            held -= LuaHeapBudget::CollectGarbage();
         if (!m_CacheWhole && held >= MemoryBudget::GetLimit() / 4 * 3) {
             Log("Caching stopped after %zu of %zu resources: %lld MB of the budget of %lld MB "
                 "for what the game holds decoded are held; the rest loads when it is used\n",
@@ -644,7 +696,7 @@ long long ResourceManager::ReleaseUnused(long long needed)
     std::vector<std::pair<unsigned long long, const std::string*>> unused;
     for (const auto& entry : m_Infos)
         if (Resource* resource = entry.second->GetResource())
-            if (resource->ReleasableBytes() > 0)
+            if (entry.second.get() != m_Loading && resource->ReleasableBytes() > 0)
                 unused.emplace_back(entry.second->GetLastUse(), &entry.first);
     std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : *a.second < *b.second;

@@ -133,11 +133,22 @@ public:
     // caching pass tries the file again, so it loads once room is given back.
     Resource* LoadResource(const std::string& name, ResourceInfo* resInfo);
 
+    // A loaded resource holds what its kind reports (Resource::CalcMemoryUsage); what of that
+    // the primitives its loader ran did not take from the budget of what the game holds
+    // (MemoryBudget: a picture's surfaces, a sound's samples take their own) is taken here,
+    // for every kind alike (a song's events, a font file's bytes), and given back by its entry
+    // when the resource goes. Refused, it is the budget's refusal above.
+
     // The resource of that name, loaded on first use (LoadResource); counts one acquisition.
     // The entry is stored in outInfo when given. A missing name throws
     // ResourceNotFoundException; a damaged one without a stand-in throws ResourceLoadError and
     // leaves its count unchanged.
     Resource* Acquire(const std::string& name, ResourceInfo** outInfo = nullptr);
+
+    // Acquire of a resource of a kind that only its own class looks up, by name, and that no
+    // registered loader makes (a font file): loaded by the loader given, as LoadResource loads
+    // (charged, refused, named once and let go alike). Raises as Acquire does.
+    Resource* AcquireWith(const std::string& name, ResourceLoader& loader);
 
     // The lookup of a name given by data: Acquire, among the resources of one kind (a
     // ResourceType) only. An entry of another kind, or one no loader makes, raises
@@ -238,7 +249,13 @@ private:
     void ReleaseOnDemandSiblings(const std::string& name, const std::string& prefix);
     // Runs the loader on the entry; the loader's message when it fails, else "". refused:
     // whether the failure was the budget's refusal.
-    std::string TryLoad(ResourceLoader& loader, ResourceInfo& info, bool& refused);
+    std::string TryLoad(ResourceLoader& loader, const std::string& name, ResourceInfo& info,
+                        bool& refused);
+    // LoadResource with the loader given.
+    Resource* LoadWith(ResourceLoader& loader, const std::string& name, ResourceInfo* resInfo);
+    // Takes from the budget what the loaded resource of info holds beyond keptByLoad, what the
+    // load's primitives took and still hold; raises BudgetExceeded when it does not fit.
+    void ChargeLoaded(const std::string& name, ResourceInfo& info, long long keptByLoad);
     // Whether an Acquire or the caching pass loads the entry: it holds no resource, or only
     // the stand-in of a refused load.
     bool NeedsLoad(const std::string& name, const ResourceInfo& info) const;
@@ -263,6 +280,8 @@ private:
     bool m_CacheWhole = false;
     // Acquisitions counted so far: each entry's last use is the count at its latest.
     unsigned long long m_Uses = 0;
+    // The entry a loader is loading now, never let go to make room meanwhile; null when none.
+    const ResourceInfo* m_Loading = nullptr;
     std::vector<std::string> m_OnDemandPrefixes;
     // Names of damaged files with the cause, and names callers found missing.
     std::map<std::string, std::string> m_Damaged;

@@ -119,7 +119,7 @@ void BASSSoundLoader::LoadResource(FileReader* reader, ResourceInfo& info)
         if (handle == 0) {
             ThrowLoadError("Couldn't load stream \"%1%\", %2%, \"%3%\"", name);
         }
-        sound->SetStream(handle);
+        sound->SetStream(handle, size);
     } else {
         HSAMPLE handle = BASS_SampleLoad(true, data, 0, size, maxSamples, BASS_SAMPLE_SOFTWARE);
         if (handle == 0) {
@@ -127,10 +127,10 @@ void BASSSoundLoader::LoadResource(FileReader* reader, ResourceInfo& info)
         }
         sound->SetSample(handle);
     }
-    sound->CountMemoryUsage();
     sound->HoldDecodedBytes(!stream ||
                             bassx::SoundDecoder::Detect(static_cast<const std::uint8_t*>(data),
                                                         size) != bassx::SOUNDFORMAT_OGG);
+    sound->CountMemoryUsage();
 
     if (metadata.IsTable()) {
         LuaPlus::LuaObject volume = metadata["volume"];

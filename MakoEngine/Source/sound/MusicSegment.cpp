@@ -34,6 +34,20 @@ MusicSegment::~MusicSegment()
     }
 }
 
+int MusicSegment::CalcMemoryUsage()
+{
+    if (!m_Segment)
+        return 0;
+    return static_cast<int>(sizeof(dmusic::Segment) + m_Segment->GetMidiFile().HeldBytes());
+}
+
+long long MusicSegment::ReleasableBytes()
+{
+    if (!m_Segment || m_Segment.use_count() > 1 || m_Segment->IsFileInUse())
+        return 0;
+    return CalcMemoryUsage();
+}
+
 dmusic::Result MusicSegment::Download()
 {
     std::shared_ptr<dmusic::Performance> performance = m_Performance.lock();

@@ -27,8 +27,10 @@ public:
     // still exists.
     ~MusicSegment() override;
 
-    // Music resources hold no memory the statistics count.
-    int CalcMemoryUsage() override { return 0; }
+    // The song's events, tempo map and time signatures as read from its file.
+    int CalcMemoryUsage() override;
+    // All of it while no playing reads the song, else 0.
+    long long ReleasableBytes() override;
 
     // Plays the segment from its start point on the performance, downloading it first when
     // needed. Flags: 0 or dmusic::SEGF_DEFAULT. Failures are logged at level 1 and returned.

@@ -121,33 +121,14 @@ long long Sound::ReleasableBytes()
     const std::uint32_t channel = m_Stream ? m_Stream : m_Channel;
     if (channel != 0 && BASS_ChannelIsActive(channel) != BASS_ACTIVE_STOPPED)
         return 0;
-    return m_DecodedBytes;
+    return CalcMemoryUsage();
 }
 
 int Sound::CalcMemoryUsage()
 {
-    if (m_Stream) {
-        // All bits set (-1) reports a failure.
-        long long size = static_cast<long long>(BASS_ChannelGetLength(m_Stream));
-        int code = BASS_ErrorGetCode();
-        MAKO_ASSERT_MSG(size != -1,
-                        boost::str(boost::format("A stream's size could not be calculated:\n"
-                                                 "name = %1%\nerror = %2%, %3%") %
-                                   m_Name % GetBassErrorName(code) %
-                                   GetBassErrorDescription(code)));
-        return static_cast<int>(size);
-    }
-    if (m_Sample) {
-        BASS_SAMPLE info = {};
-        bool result = BASS_SampleGetInfo(m_Sample, &info);
-        int code = BASS_ErrorGetCode();
-        MAKO_ASSERT_MSG(
-            result, boost::str(boost::format("A sample's size could not be calculated:\n"
-                                             "name = %1%\nerror = %2%, %3%") %
-                               m_Name % GetBassErrorName(code) % GetBassErrorDescription(code)));
-        return static_cast<int>((info.flags & BASS_SAMPLE_8BITS) ? info.length : info.length * 2);
-    }
-    return 0;
+    if (m_DecodedBytes > 0 || !m_Stream)
+        return static_cast<int>(m_DecodedBytes);
+    return static_cast<int>(m_StreamFileBytes);
 }
 
 std::uint32_t Sound::PlaySound(bool loop)

@@ -39,11 +39,18 @@ public:
 
     // Bytes of decoded sound: a stream's length; a sample's length, doubled unless the
     // sample is 8-bit.
+    // What the sound holds: its samples decoded, or for a stream decoded as it plays, the
+    // copy of its file's bytes the stream reads.
     int CalcMemoryUsage() override;
 
-    // Used by the loader. The sound takes ownership of the handle.
+    // Used by the loader. The sound takes ownership of the handle; a stream made over a
+    // copy of fileBytes bytes of its file.
     void SetSample(HSAMPLE sample) { m_Sample = sample; }
-    void SetStream(HSTREAM stream) { m_Stream = stream; }
+    void SetStream(HSTREAM stream, std::uint32_t fileBytes)
+    {
+        m_Stream = stream;
+        m_StreamFileBytes = fileBytes;
+    }
     // Stores the pan used from the next play on (-100 left .. 100 right; kPanUnset).
     void SetPanValue(int pan) { m_Pan = pan; }
     // Adds the sound's bytes to the "Sound" memory total; the destructor takes the same
@@ -53,7 +60,7 @@ public:
     // (MemoryBudget) until it goes: a sample's samples, a stream's when decodedWhole (a WAV
     // stream); an Ogg stream decodes as it plays and holds none.
     void HoldDecodedBytes(bool decodedWhole);
-    // The bytes held decoded, while no channel of the sound plays.
+    // What the sound holds (CalcMemoryUsage), while no channel of the sound plays.
     long long ReleasableBytes() override;
 
     const std::string& GetName() const MAKO_LIFETIMEBOUND { return m_Name; }
@@ -189,6 +196,7 @@ private:
     int m_Volume = kVolumeUnset;
     int m_Pan = kPanUnset;
     float m_DoNotPlayAgainRange = 1000.0f;
-    int m_CountedBytes = 0;       // added to the "Sound" total; taken off at destruction
-    long long m_DecodedBytes = 0; // held against the budget; given back at destruction
+    int m_CountedBytes = 0;              // added to the "Sound" total; taken off at destruction
+    long long m_DecodedBytes = 0;        // held against the budget; given back at destruction
+    std::uint32_t m_StreamFileBytes = 0; // the copy of the file a stream reads
 };
