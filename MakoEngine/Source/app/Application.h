@@ -169,7 +169,7 @@ public:
     void SetWindowHandle(void* handle);
     void* GetWindowHandle() const { return m_Display.GetWindowHandle(); }
     // Saves the last drawn frame as a new BMP in the documents folder, or logs why not.
-    void SaveScreenshot();
+    void SaveScreenshot() { m_Display.SaveScreenshot(m_DocumentsFolder, m_AppName); }
     void DisarmShortcutKeys();
     void SetFrameRateCap(bool on);
     bool IsFrameRateCapped() const { return (m_Flags & APPFLAG_FRAMERATE_UNCAPPED) == 0; }
@@ -245,6 +245,14 @@ public:
     void SetHWAccelFromLua(const LuaPlus::LuaObject& value);
     MAKO_DECLARE_CLASS();
 
+    // Raises the failed check "Assertion failed: (expression)" (followed by "\nMessage: "
+    // and the message when one is given) as raised in `function`: for checks whose text
+    // names the engine's own start-up step or expression rather than the helper or the
+    // platform call that carries it out here.
+    [[noreturn]] static void FailCheck(const char* file, int line, const char* function,
+                                       const std::string& expression,
+                                       const std::string& message = std::string());
+
 protected:
     // Router handlers of the application.
     bool OnActiveEvent(const Event& event) override;
@@ -256,16 +264,6 @@ protected:
     bool OnConfigUpdate(const Event& event) override;
     bool OnTimer(const Event& event) override;
 
-public:
-    // Raises the failed check "Assertion failed: (expression)" (followed by "\nMessage: "
-    // and the message when one is given) as raised in `function`: for checks whose text
-    // names the engine's own start-up step or expression rather than the helper or the
-    // platform call that carries it out here.
-    [[noreturn]] static void FailCheck(const char* file, int line, const char* function,
-                                       const std::string& expression,
-                                       const std::string& message = std::string());
-
-protected:
     // Ends the main loop for the stop signal asked for, saying so.
     void AnswerStop();
     // The phases of a main-loop pass (ApplicationLoop.cpp).
@@ -379,16 +377,6 @@ Application* GetApp();
 std::unique_ptr<Application> CreateGameApplication();
 extern const char* const kProductName;
 int SDL_main(int argc, char** argv);
-
-// The path of the first screenshot name "<appName>_Screenshot-NNNN.bmp" (NNNN from 0000 to
-// 9998; appName cut to 256 characters) in folder (ending with '/') that no file has yet;
-// "" when all 9999 are taken.
-std::string FindScreenshotFileName(const std::string& folder, const std::string& appName);
-
-// Writes surface as a new BMP file at path, whole or not at all, as output of the game's own
-// (core/FileWriter.h: nothing that stands at path is replaced or written through). Returns ""
-// or the cause of the failure in words for the user ("No space left on device").
-std::string SaveSurfaceAsBMP(SDL_Surface* surface, const std::string& path);
 
 // The four characters of text, the first in the lowest byte ("BLUX").
 std::uint32_t AppCodeFromString(const std::string& text);

@@ -56,6 +56,8 @@ public:
     // true when the read-out consumed the event.
     bool OfferToOverlays(const Event& event);
     SDL_Surface* GetScreenshotSurface() const;
+    // Saves the last drawn frame as a new BMP named after appName in folder, or logs why not.
+    void SaveScreenshot(const std::string& folder, const std::string& appName);
 
     // The window, its handle (set by the display manager after every apply that made one)
     // and its caption (a window made after a change takes it).
@@ -157,3 +159,13 @@ private:
     bool m_SavedInputGrab = false;
     bool m_WasCursorShown = true;
 };
+
+// The path of the first screenshot name "<appName>_Screenshot-NNNN.bmp" (NNNN from 0000 to
+// 9998; appName cut to 256 characters) in folder (ending with '/') that no file has yet;
+// "" when all 9999 are taken.
+std::string FindScreenshotFileName(const std::string& folder, const std::string& appName);
+
+// Writes surface as a new BMP file at path, whole or not at all, as output of the game's own
+// (core/FileWriter.h: nothing that stands at path is replaced or written through). Returns ""
+// or the cause of the failure in words for the user ("No space left on device").
+std::string SaveSurfaceAsBMP(SDL_Surface* surface, const std::string& path);

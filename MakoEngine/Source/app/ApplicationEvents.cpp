@@ -6,20 +6,14 @@
 
 #include "core/Config.h"
 #include "core/Exception.h"
-#include "core/FileWriter.h"
 #include "core/Log.h"
 #include "core/TimerManager.h"
 #include "core/Utility.h"
 #include "lua/LuaFunctionList.h"
 #include "lua/MakoLuaState.h"
-#include "screens/Screen.h"
-#include "screens/ScreenManager.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -201,67 +195,6 @@ void Application::NotifyDisplayChange()
 {
     Event event = MakeEvent(MAKO_DISPLAYCHANGE);
     OnEvent(event);
-}
-
-std::string FindScreenshotFileName(const std::string& folder, const std::string& appName)
-{
-    char name[320];
-    for (int n = 0; n <= 9998; ++n) {
-        std::snprintf(name, sizeof name, "%.256s_Screenshot-%04d.bmp", appName.c_str(), n);
-        std::string path = folder + name;
-        // Whatever stands at the name (a FIFO, a dangling link) is never opened or replaced.
-        struct stat info;
-        if (::lstat(path.c_str(), &info) == 0 || errno != ENOENT)
-            continue;
-        return path;
-    }
-    return std::string();
-}
-
-void Application::SaveScreenshot()
-{
-    SDL_Surface* surface = m_Display.GetScreenshotSurface();
-    if (!surface) {
-        Log("WARNING: Could not save screenshot: %s\n", "no picture has been drawn");
-        return;
-    }
-    std::string path = FindScreenshotFileName(m_DocumentsFolder, m_AppName);
-    if (path.empty()) {
-        Log("WARNING: Could not save screenshot: %s\n", "all 9999 screenshot names are taken");
-        return;
-    }
-    Log("Saving screenshot to \"%s\"\n", path.c_str());
-    std::string cause = SaveSurfaceAsBMP(surface, path);
-    if (!cause.empty())
-        Log("WARNING: Could not save the screenshot \"%s\": %s\n", path.c_str(), cause.c_str());
-}
-
-std::string SaveSurfaceAsBMP(SDL_Surface* surface, const std::string& path)
-{
-    // The picture is made in memory first (a BMP is never larger than a header, a full
-    // palette and four bytes a pixel with row padding), so only a whole file reaches disk.
-    const std::size_t capacity =
-        54 + 1024 +
-        static_cast<std::size_t>(surface->h) * (static_cast<std::size_t>(surface->w) * 4 + 4);
-    if (capacity > static_cast<std::size_t>(INT_MAX))
-        return "the picture is too large";
-    std::string bytes(capacity, '\0');
-    SDL_RWops* memory = SDL_RWFromMem(&bytes[0], static_cast<int>(capacity));
-    if (!memory)
-        return SDL_GetError();
-    if (SDL_SaveBMP_RW(surface, memory, 0) != 0) {
-        SDL_RWclose(memory);
-        return SDL_GetError();
-    }
-    int size = SDL_RWtell(memory); // the encoder ends at the end of the file it wrote
-    SDL_RWclose(memory);
-    if (size <= 0)
-        return "the picture could not be encoded";
-    bytes.resize(static_cast<std::size_t>(size));
-    // A screenshot is a new file of the game's own: never written through a link nor over
-    // anything that stands at its name.
-    const FileWriter::Result written = FileWriter::WriteOutput(path, bytes, FileWriter::NEW_ONLY);
-    return written.Ok() ? std::string() : written.reason;
 }
 
 // WriteConfig(): true when the settings are saved (or needed no saving), else false and why.
