@@ -9,37 +9,24 @@
 #include "core/CrashReporting.h"
 #include "core/Exception.h"
 #include "core/Log.h"
-#include "core/MemoryBudget.h"
 #include "core/PropertyAccessor.h"
 #include "core/PropertyType.h"
 #include "core/Random.h"
-#include "core/SaveNotice.h"
-#include "core/Shell.h"
-#include "core/TimerManager.h"
 #include "core/Utility.h"
 #include "debugger/LuaDebugger.h"
 #include "display/Canvas.h"
 #include "display/DisplayConnection.h"
-#include "display/DisplayManager.h"
 #include "display/DisplayUtils.h"
 #include "lua/LuaSerializer.h"
 #include "lua/MakoLuaState.h"
 #include "perf/BlitPerformanceManager.h"
 #include "perf/PerformanceCounterManager.h"
 #include "perf/TickPerformanceManager.h"
-#include "players/GameDataIO.h"
-#include "players/GameRecordManager.h"
-#include "players/HighScoreManager.h"
-#include "players/PlayerManager.h"
-#include "players/TopRecordsManager.h"
 #include "resources/PhysFSResourceScanner.h"
 #include "resources/ResourceManager.h"
 #include "resources/SDLImageLoader.h"
 #include "resources/WindowsApplicationResourceScanner.h"
 #include "resources/WindowsDirectoryResourceScanner.h"
-#include "screens/D3DAvailableVidMemCounter.h"
-#include "screens/FPSCounter.h"
-#include "screens/ScreenManager.h"
 #include "sound/BASSSoundLoader.h"
 #include "sound/DirectMusicLoader.h"
 #include "win32/Folders.h"
@@ -47,7 +34,6 @@
 #include <boost/format.hpp>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdio>
 #include <cstdlib>
