@@ -72,15 +72,15 @@ public:
         LuaPlus::LuaState* state = GetGlobalLuaState();
         m_LuaState = state;
         // The process's one configuration (the level entry's too), lent while this lives.
-        m_Config.reset(&GlobalConfig());
-        m_ResourceManager = std::make_unique<ResourceManager>(state);
-        m_ResourceManager->AddLoader(new SDLImageLoader());
-        m_ResourceManager->AddLoader(new BASSSoundLoader());
+        m_Subsystems.m_Config.reset(&GlobalConfig());
+        m_Subsystems.m_ResourceManager = std::make_unique<ResourceManager>(state);
+        GetResourceManager()->AddLoader(new SDLImageLoader());
+        GetResourceManager()->AddLoader(new BASSSoundLoader());
         const std::string source = SourceFolder();
         for (const std::string& folder : {source + "/MakoEngine/Source/scripts/", source + "/game/",
                                           source + "/MakoArcadeLib/Source/scripts/", pack})
-            m_ResourceManager->AddScanner(new WindowsDirectoryResourceScanner(folder));
-        m_ResourceManager->ScanAll();
+            GetResourceManager()->AddScanner(new WindowsDirectoryResourceScanner(folder));
+        GetResourceManager()->ScanAll();
         for (const char* script :
              {"Utility.lua", "bumperlux_Const.cfg", "PlayerDefaults.lua", "Player.lua",
               "PlayerManager.lua", "HighScoreManager.lua", "Resource.lua"})
@@ -91,31 +91,31 @@ public:
         SetDefaultProperties();
         ApplyBoolProperty("enableStartLevelDialog", false);
         ApplyBoolProperty("enableBrickDropAnimation", false);
-        m_TimerManager = std::make_unique<TimerManager>(this);
+        m_Subsystems.m_TimerManager = std::make_unique<TimerManager>(this);
         MakoLuaState::LoadString(state, "Players = CreatePlayersTable() "
                                         "DummyPlayers = CreateDummyPlayersTable()");
         m_LevelManager = std::make_unique<LevelManager>();
         LoadLevels(pack);
-        InitScreenManager();
-        m_ScreenManager->AddScreen(new ArcadeMenuScreen());
-        m_ScreenManager->AddScreen(new ArcadeMapScreen());
-        m_ScreenManager->AddScreen(new ArcadeLabScreen());
-        m_ScreenManager->AddScreen(new ArcadeArtifactScreen());
-        m_ScreenManager->AddScreen(new ArcadeGameScreen());
-        m_ScreenManager->AddScreen(new Screen("Elsewhere", "", nullptr));
+        m_Screens.InitScreenManager();
+        GetScreenManager()->AddScreen(new ArcadeMenuScreen());
+        GetScreenManager()->AddScreen(new ArcadeMapScreen());
+        GetScreenManager()->AddScreen(new ArcadeLabScreen());
+        GetScreenManager()->AddScreen(new ArcadeArtifactScreen());
+        GetScreenManager()->AddScreen(new ArcadeGameScreen());
+        GetScreenManager()->AddScreen(new Screen("Elsewhere", "", nullptr));
         SwitchTo("Elsewhere");
     }
     ~StageApp() override
     {
-        m_ScreenManager.reset();
+        m_Screens.m_ScreenManager.reset();
         DeleteDeadActors();
         m_LevelManager.reset();
-        m_TopRecordsManager.reset();
-        m_PlayerManager.reset();
-        m_GameRecordManager.reset();
-        m_TimerManager.reset();
+        m_Subsystems.m_TopRecordsManager.reset();
+        m_Subsystems.m_PlayerManager.reset();
+        m_Subsystems.m_GameRecordManager.reset();
+        m_Subsystems.m_TimerManager.reset();
         GetPostedEventQueue().Clear();
-        m_Config.release();
+        m_Subsystems.m_Config.release();
     }
 
     void Play(const std::string& folder)
@@ -126,17 +126,17 @@ public:
         state->GetGlobals().CreateTable("Paths").SetString("PlayerData", folder);
         // The managers are made for each run: the entry's own card world replaces them
         // while it lives.
-        m_GameRecordManager = std::make_unique<GameRecordManager>(state);
-        m_PlayerManager = std::make_unique<PlayerManager>(state);
+        m_Subsystems.m_GameRecordManager = std::make_unique<GameRecordManager>(state);
+        m_Subsystems.m_PlayerManager = std::make_unique<PlayerManager>(state);
         // The top-ten list the game keeps: every record of the card is ordered into it.
-        m_TopRecordsManager = std::make_unique<TopRecordsManager>();
-        m_TopRecordsManager->AddList(std::make_unique<TopGameRecordsList>(
+        m_Subsystems.m_TopRecordsManager = std::make_unique<TopRecordsManager>();
+        m_Subsystems.m_TopRecordsManager->AddList(std::make_unique<TopGameRecordsList>(
             "Top Ten Scores", &TopGameRecordsList::ByGameScore));
         GameDataIO cards(folder);
         cards.LoadAllPlayerData(true);
         SwitchTo("MenuScreen");
         Pass(kMenuPasses);
-        auto* menu = static_cast<ArcadeMenuScreen*>(m_ScreenManager->GetScreen("MenuScreen"));
+        auto* menu = static_cast<ArcadeMenuScreen*>(GetScreenManager()->GetScreen("MenuScreen"));
         const bool cardShown = menu->GetCard() != nullptr;
         // Every other screen that shows the card or its records.
         for (const char* screen : {"MapScreen", "LabScreen", "ArtifactScreen", "MenuScreen"}) {
@@ -146,7 +146,7 @@ public:
         CreateGameOptionsForCurrentPlayer();
         SwitchTo("GameScreen");
         Pass(kGamePasses);
-        auto* game = static_cast<ArcadeGameScreen*>(m_ScreenManager->GetScreen("GameScreen"));
+        auto* game = static_cast<ArcadeGameScreen*>(GetScreenManager()->GetScreen("GameScreen"));
         const Level* level = game->GetGameLogic() ? game->GetGameLogic()->GetLevel() : nullptr;
         if (std::getenv("BB_FUZZ_VERBOSE"))
             std::fprintf(stderr, "card stage: card %s, level %s\n",
@@ -155,9 +155,9 @@ public:
         SwitchTo("Elsewhere");
         Pass(1);
         MakoLuaState::LoadString(state, "GameOptions = nil");
-        m_TopRecordsManager.reset();
-        m_PlayerManager.reset();
-        m_GameRecordManager.reset();
+        m_Subsystems.m_TopRecordsManager.reset();
+        m_Subsystems.m_PlayerManager.reset();
+        m_Subsystems.m_GameRecordManager.reset();
     }
 
     CardStage::LevelPlay PlayLevel(const std::string& name, int passes)
@@ -170,7 +170,7 @@ public:
         options.SetString("levelName", name);
         options.SetInteger("ballsLeft", 3);
         SwitchTo("GameScreen");
-        auto* game = static_cast<ArcadeGameScreen*>(m_ScreenManager->GetScreen("GameScreen"));
+        auto* game = static_cast<ArcadeGameScreen*>(GetScreenManager()->GetScreen("GameScreen"));
         CardStage::LevelPlay play;
         for (int i = 0; i < passes; ++i) {
             if (i % 25 == 10)
@@ -205,7 +205,7 @@ public:
             names.push_back(entry.first);
         std::sort(names.begin(), names.end());
         for (const std::string& name : names)
-            m_ResourceManager->AddInfo(name, found[name].release());
+            GetResourceManager()->AddInfo(name, found[name].release());
     }
 
 private:
@@ -237,7 +237,7 @@ private:
 
     void SwitchTo(const std::string& screen)
     {
-        m_ScreenManager->SwitchToScreen(screen);
+        GetScreenManager()->SwitchToScreen(screen);
         DispatchPosted();
     }
 
@@ -260,7 +260,7 @@ private:
             if (m_Flags & APPFLAG_GAME_PAUSE_REQUESTED)
                 m_Flags = (m_Flags & ~APPFLAG_GAME_PAUSE_REQUESTED) | APPFLAG_GAME_PAUSED;
             DispatchPosted();
-            m_TimerManager->Update();
+            GetTimerManager()->Update();
             Tick();
             DeleteDeadActors();
         }

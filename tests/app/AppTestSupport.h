@@ -59,10 +59,10 @@ public:
     void SetPaused(bool paused) { m_AppPaused = paused; }
     void SetFrameStepping(bool on) { m_FrameStepping = on; }
     bool IsFrameStepping() const { return m_FrameStepping; }
-    void SetFullScreen(bool on) { m_FullScreen = on; }
-    bool IsDisplayToggleRequested() const { return m_DisplayToggleRequested; }
-    bool IsWindowRecreationRequested() const { return m_WindowRecreationRequested; }
-    bool IsScreenshotRequested() const { return m_ScreenshotRequested; }
+    void SetFullScreen(bool on) { GetDisplay().NoteFullScreenShown(on); }
+    bool IsDisplayToggleRequested() const { return GetDisplay().IsToggleRequested(); }
+    bool IsWindowRecreationRequested() const { return GetDisplay().IsWindowRecreationRequested(); }
+    bool IsScreenshotRequested() const { return GetDisplay().IsScreenshotRequested(); }
     bool IsLoggingTickInfo() const { return m_LogTickInfo; }
     void SetExePath(const std::string& path) { m_ExePath = path; }
     // Holds the frame with `key` queued behind whatever is already posted.
@@ -93,9 +93,9 @@ public:
     {
         MakoLuaState::LoadString(m_LuaState, "ConstConfig = nil; Config = nil; "
                                              "Config_Data = nil; Config_Metadata = nil");
-        m_Config = std::make_unique<Config>(m_LuaState);
+        m_Subsystems.m_Config = std::make_unique<Config>(m_LuaState);
     }
-    void MakeTimers() { m_TimerManager = std::make_unique<TimerManager>(this); }
+    void MakeTimers() { m_Subsystems.InitTimers(this); }
     // Publishes the application to scripts as start-up does.
     void PublishToScripts() { m_LuaState->GetGlobals().SetObject("GlobalApp", GetLuaObject()); }
 };

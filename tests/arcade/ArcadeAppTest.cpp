@@ -45,10 +45,10 @@ protected:
         void UseTestResources() { UseResources(&bbtest::TestResources()); }
         void UseResources(ResourceManager* resources)
         {
-            m_ResourceManager.release();
-            m_ResourceManager.reset(resources);
+            m_Subsystems.m_ResourceManager.release();
+            m_Subsystems.m_ResourceManager.reset(resources);
         }
-        ~TestApp() override { m_ResourceManager.release(); }
+        ~TestApp() override { m_Subsystems.m_ResourceManager.release(); }
     };
 
     static LuaPlus::LuaObject Record(int score)
@@ -69,7 +69,7 @@ TEST_F(ArcadeAppTest, GameSwitchesTurnOffTheirPropertiesAndOthersKeepTheDefaults
 {
     app->Start({});
     EXPECT_EQ("bumperlux", app->GetAppName());
-    EXPECT_EQ("Bumperlux", app->GetWindowTitle());
+    EXPECT_EQ("Bumperlux", app->GetDisplay().GetWindowTitle());
     EXPECT_EQ(640, app->GetWidth());
     EXPECT_EQ(480, app->GetHeight());
     for (const char* name :

@@ -101,31 +101,31 @@ void GameApp::SetUp()
     RunLua(std::string("GameApp_SkillGlobals = {} for _, k in ipairs(") + kSkillGlobals +
            ") do GameApp_SkillGlobals[k] = _G[k] end");
     GetPostedEventQueue().Clear();
-    m_ResourceManager.reset(&TestResources());
+    m_Subsystems.m_ResourceManager.reset(&TestResources());
     SetDefaultProperties();
-    m_TimerManager = std::make_unique<TimerManager>(this);
+    m_Subsystems.m_TimerManager = std::make_unique<TimerManager>(this);
     for (const char* script : {"PlayerDefaults.lua", "Player.lua"})
         MakoLuaState::DoResourceFile(GetGlobalLuaState(), script);
     RunLua("Players = CreatePlayersTable() DummyPlayers = CreateDummyPlayersTable() "
            "for i = 1, 4 do Players[i] = CreatePlayer() end "
            "Players[1].Name = 'tester' Players.current[1] = Players[1] GameOptions = nil");
-    m_PlayerManager = std::make_unique<PlayerManager>(GetGlobalLuaState());
+    m_Subsystems.m_PlayerManager = std::make_unique<PlayerManager>(GetGlobalLuaState());
     m_LevelManager = std::make_unique<LevelManager>();
     LoadGameLevels();
-    InitScreenManager();
-    m_ScreenManager->AddScreen(new ArcadeGameScreen());
-    m_ScreenManager->AddScreen(new Screen("Elsewhere", "", nullptr));
+    m_Screens.InitScreenManager();
+    GetScreenManager()->AddScreen(new ArcadeGameScreen());
+    GetScreenManager()->AddScreen(new Screen("Elsewhere", "", nullptr));
 }
 
 void GameApp::TearDown()
 {
     // The screens (and a running game) go first, while the players still exist.
-    m_ScreenManager.reset();
+    m_Screens.m_ScreenManager.reset();
     DeleteDeadActors();
     m_LevelManager.reset();
-    m_PlayerManager.reset();
-    m_TimerManager.reset();
-    m_ResourceManager.release();
+    m_Subsystems.m_PlayerManager.reset();
+    m_Subsystems.m_TimerManager.reset();
+    m_Subsystems.m_ResourceManager.release();
     GetPostedEventQueue().Clear();
     RunLua("GameOptions = nil");
     RunLua(std::string("if GameApp_SkillGlobals then for _, k in ipairs(") + kSkillGlobals +
@@ -171,7 +171,7 @@ void GameApp::Pass(int passes)
         if (m_Flags & APPFLAG_GAME_PAUSE_REQUESTED)
             m_Flags = (m_Flags & ~APPFLAG_GAME_PAUSE_REQUESTED) | APPFLAG_GAME_PAUSED;
         DispatchPosted();
-        m_TimerManager->Update();
+        GetTimerManager()->Update();
         Tick();
         DeleteDeadActors();
     }
@@ -179,15 +179,15 @@ void GameApp::Pass(int passes)
 
 void GameApp::SwitchTo(const std::string& screen)
 {
-    m_ScreenManager->SwitchToScreen(screen);
+    GetScreenManager()->SwitchToScreen(screen);
     DispatchPosted();
 }
 
 Screen* GameApp::ShowWithoutItsTip(Screen* added, const std::string& name)
 {
-    m_ScreenManager->AddScreen(added);
+    GetScreenManager()->AddScreen(added);
     SwitchTo(name);
-    Screen* screen = m_ScreenManager->GetScreen(name);
+    Screen* screen = GetScreenManager()->GetScreen(name);
     for (Dialog* dialog : screen->GetDialogs())
         screen->StopDialog(dialog);
     Pass();
@@ -196,12 +196,12 @@ Screen* GameApp::ShowWithoutItsTip(Screen* added, const std::string& name)
 
 ArcadeGameScreen* GameApp::GameScreen() const
 {
-    return static_cast<ArcadeGameScreen*>(m_ScreenManager->GetScreen("GameScreen"));
+    return static_cast<ArcadeGameScreen*>(GetScreenManager()->GetScreen("GameScreen"));
 }
 
 Player* GameApp::CurrentPlayer() const
 {
-    return m_PlayerManager->GetCurrentPlayer(1);
+    return m_Subsystems.m_PlayerManager->GetCurrentPlayer(1);
 }
 
 void GameApp::StartGame()
@@ -285,8 +285,8 @@ void GameApp::ClickLeft()
 
 void GameApp::SetFullScreen(bool on)
 {
-    m_FullScreen = on;
-    m_ScreenManager->UpdateWindowButtons();
+    GetDisplay().NoteFullScreenShown(on);
+    GetScreenManager()->UpdateWindowButtons();
 }
 
 void GameApp::SendKey(int key, int mods)

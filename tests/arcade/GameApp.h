@@ -41,21 +41,16 @@ public:
     // Adds the screen, shows it under its name with its tip letters closed and runs a pass.
     Screen* ShowWithoutItsTip(Screen* added, const std::string& name);
 
-    ScreenManager* Screens() const { return m_ScreenManager.get(); }
+    ScreenManager* Screens() const { return GetScreenManager(); }
     ArcadeGameScreen* GameScreen() const;
-    TimerManager* Timers() const { return m_TimerManager.get(); }
+    TimerManager* Timers() const { return GetTimerManager(); }
     Player* CurrentPlayer() const;
     bool GamePauseAsked() const
     {
         return (m_Flags & (APPFLAG_GAME_PAUSED | APPFLAG_GAME_PAUSE_REQUESTED)) != 0;
     }
     // Whether a switch between window and full screen was asked for since the last call.
-    bool TakeDisplayToggle()
-    {
-        const bool asked = m_DisplayToggleRequested;
-        m_DisplayToggleRequested = false;
-        return asked;
-    }
+    bool TakeDisplayToggle() { return GetDisplay().TakeToggleRequest(); }
 
     // Says the program shows full screen (or a window) and lets the screens hear of it, as
     // a change of the display does: the window buttons show where they may.

@@ -34,24 +34,24 @@ class DrawnGameApp : public GameApp
 public:
     explicit DrawnGameApp(bool accel3d)
     {
-        InitDisplayManager();
+        GetDisplay().InitDisplayManager();
         SetHWAccelEnabled(accel3d);
         UseWindowedScreen(640, 480, 32);
         // The new window's notices are heard, and the display made again if they ask for it,
         // before any game starts, as the main loop's first pass does at a start.
-        RebuildDisplayIfRequested();
+        GetDisplay().RebuildDisplayIfRequested();
         DispatchPosted();
     }
     void DrawnPass(int passes = 1)
     {
         for (int i = 0; i < passes; ++i) {
-            RebuildDisplayIfRequested();
+            GetDisplay().RebuildDisplayIfRequested();
             Pass();
             Draw();
-            PresentFrame();
+            GetDisplay().PresentFrame();
         }
     }
-    SDL_Surface* Shot() const { return GetScreenshotSurface(); }
+    SDL_Surface* Shot() const { return GetDisplay().GetScreenshotSurface(); }
 };
 
 // The clock as drawn: the pixels of its label's place (with a pixel around it for the

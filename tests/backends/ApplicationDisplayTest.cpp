@@ -20,19 +20,20 @@ namespace {
 class DisplayApp : public ArcadeApp
 {
 public:
-    using Application::ApplyDisplayMode;
-    using Application::InitDisplayManager;
-    using Application::PresentFrame;
-    using Application::RebuildDisplayIfRequested;
     void Prepare()
     {
         SetDefaultProperties();
         InitPaths();
-        InitDisplayManager();
+        GetDisplay().InitDisplayManager();
     }
-    void RequestToggle() { m_DisplayToggleRequested = true; }
-    bool IsFullScreen() const { return m_FullScreen; }
-    bool IsMinimized() const { return m_Minimized; }
+    void ApplyDisplayMode(bool fullScreen, int width, int height)
+    {
+        GetDisplay().ApplyDisplayMode(fullScreen, width, height);
+    }
+    void PresentFrame() { GetDisplay().PresentFrame(); }
+    void RebuildDisplayIfRequested() { GetDisplay().RebuildDisplayIfRequested(); }
+    void RequestToggle() { GetDisplay().RequestToggle(); }
+    bool IsMinimized() const { return GetDisplay().IsMinimized(); }
 };
 
 std::vector<std::string> Screenshots(const std::string& folder)
@@ -81,7 +82,7 @@ TEST_F(ApplicationDisplayTest, ScreenshotsHoldWhatWasPresentedInEitherBackend)
         ASSERT_NE(nullptr, canvas);
         canvas->FillRect(MakeRect(0, 0, 640, 480), Color::FromRGBA(0, 0, 255, 255));
         canvas->FillRect(MakeRect(100, 50, 20, 10), Color::FromRGBA(255, 128, 0, 255));
-        m_App->RequestScreenshot();
+        m_App->GetDisplay().RequestScreenshot();
         m_App->Draw();
         m_App->PresentFrame();
 
@@ -217,23 +218,23 @@ TEST_F(ApplicationDisplayTest, AGrabTheWindowSystemRefusesIsAskedForAgainLaterWi
     // Asked once: a retry in place (with sleeps between) would ask again before returning.
     EXPECT_EQ(1, PointerGrab::RefusalsForTests());
     // Refused: it waits, and counts as grabbed for whoever saves the input state.
-    EXPECT_TRUE(m_App->IsGrabPending());
+    EXPECT_TRUE(m_App->GetDisplay().IsGrabPending());
     EXPECT_TRUE(m_App->IsInputGrabbed());
-    for (unsigned pass = 0; pass < 2 * DisplayApp::kGrabRetryPasses; ++pass)
-        m_App->RetryPendingGrab();
-    EXPECT_TRUE(m_App->IsGrabPending());
+    for (unsigned pass = 0; pass < 2 * ApplicationDisplay::kGrabRetryPasses; ++pass)
+        m_App->GetDisplay().RetryPendingGrab();
+    EXPECT_TRUE(m_App->GetDisplay().IsGrabPending());
     EXPECT_EQ(3, PointerGrab::RefusalsForTests()); // once more every kGrabRetryPasses passes
 
     // Granted again: a later pass grabs and the wait ends.
     PointerGrab::RefuseForTests(false);
-    for (unsigned pass = 0; pass < DisplayApp::kGrabRetryPasses; ++pass)
-        m_App->RetryPendingGrab();
-    EXPECT_FALSE(m_App->IsGrabPending());
+    for (unsigned pass = 0; pass < ApplicationDisplay::kGrabRetryPasses; ++pass)
+        m_App->GetDisplay().RetryPendingGrab();
+    EXPECT_FALSE(m_App->GetDisplay().IsGrabPending());
 
     // A release while a grab waits ends the wait too.
     PointerGrab::RefuseForTests(true);
     m_App->GrabInput(true);
     EXPECT_TRUE(m_App->GrabInput(false));
-    EXPECT_FALSE(m_App->IsGrabPending());
+    EXPECT_FALSE(m_App->GetDisplay().IsGrabPending());
     PointerGrab::RefuseForTests(false);
 }

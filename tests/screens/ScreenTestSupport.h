@@ -26,12 +26,12 @@ namespace screentest {
 class TestApp : public ArcadeApp
 {
 public:
-    using Application::InitScreenManager;
-    using Application::IsDialogVisible;
-    using Application::OfferToScreens;
-    ScreenManager* Screens() const { return m_ScreenManager.get(); }
-    void SetFullScreen(bool on) { m_FullScreen = on; }
-    bool DisplayToggleRequested() const { return m_DisplayToggleRequested; }
+    void InitScreenManager() { GetScreens().InitScreenManager(); }
+    bool IsDialogVisible() const { return m_Screens.IsDialogVisible(); }
+    bool OfferToScreens(const Event& event) { return GetScreens().OfferEvent(event); }
+    ScreenManager* Screens() const { return GetScreenManager(); }
+    void SetFullScreen(bool on) { GetDisplay().NoteFullScreenShown(on); }
+    bool DisplayToggleRequested() const { return GetDisplay().IsToggleRequested(); }
     bool GamePauseAsked() const
     {
         return (m_Flags & (APPFLAG_GAME_PAUSED | APPFLAG_GAME_PAUSE_REQUESTED)) != 0;

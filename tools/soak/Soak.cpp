@@ -101,7 +101,7 @@ public:
                                   new ArcadeLabScreen(), new ArcadeArtifactScreen()})
             Screens()->AddScreen(screen);
     }
-    void RebuildDisplay() { RebuildDisplayIfRequested(); }
+    void RebuildDisplay() { GetDisplay().RebuildDisplayIfRequested(); }
 };
 
 class Soak

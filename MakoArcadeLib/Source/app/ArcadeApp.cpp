@@ -57,7 +57,7 @@ Dialog* NewOptionsDialog()
 ArcadeApp::ArcadeApp() : Application("bumperlux", "bumperlux", AppCodeFromString("BLUX"), 640, 480)
 {
     SetIconFromResource(kIconResourceId);
-    SetWindowTitle("Bumperlux");
+    GetDisplay().SetWindowTitle("Bumperlux");
     m_SiteConfigFile = "site.cfg";
     MenuScreen::SetOptionsDialogFactory(&NewOptionsDialog);
 }
@@ -172,7 +172,7 @@ void ArcadeApp::InitGame()
     AddScreens();
     // A save another copy made first is told in a letter on the shown screen.
     SaveNotice::SetTeller([this](const std::string& text) {
-        return ShowNoticeLetter(m_ScreenManager->GetCurrentScreen(), text);
+        return ShowNoticeLetter(GetScreenManager()->GetCurrentScreen(), text);
     });
 
     SwitchToFirstScreen();
@@ -181,7 +181,7 @@ void ArcadeApp::InitGame()
 void ArcadeApp::AddScreens()
 {
     for (std::unique_ptr<Screen>& screen : MakeScreens())
-        m_ScreenManager->AddScreen(screen.release());
+        GetScreenManager()->AddScreen(screen.release());
 }
 
 std::vector<std::unique_ptr<Screen>> ArcadeApp::MakeScreens()
@@ -203,13 +203,13 @@ std::vector<std::unique_ptr<Screen>> ArcadeApp::MakeScreens()
 void ArcadeApp::SwitchToFirstScreen()
 {
     if (HasCommandLineArg("--testscreen")) {
-        m_ScreenManager->SwitchToScreen("TestScreen");
+        GetScreenManager()->SwitchToScreen("TestScreen");
         LoadLevelScripts();
     } else if (HasCommandLineArg("--menuscreen")) {
-        m_ScreenManager->SwitchToScreen("MenuScreen");
+        GetScreenManager()->SwitchToScreen("MenuScreen");
         LoadLevelScripts();
     } else if (HasCommandLineArg("--mapscreen")) {
-        m_ScreenManager->SwitchToScreen("MapScreen");
+        GetScreenManager()->SwitchToScreen("MapScreen");
         LoadLevelScripts();
     } else if (HasCommandLineArg("--gamescreen")) {
         LoadLevelScripts();
@@ -217,9 +217,9 @@ void ArcadeApp::SwitchToFirstScreen()
         LuaPlus::LuaObject gameOptionsTable = CreateGameOptionsForCurrentPlayer();
         if (!gameOptionsTable.IsTable())
             FailCheck(__FILE__, __LINE__, "ArcadeApp::InitGame", "gameOptionsTable.IsTable()");
-        m_ScreenManager->SwitchToScreen("GameScreen");
+        GetScreenManager()->SwitchToScreen("GameScreen");
     } else {
-        m_ScreenManager->SwitchToScreen("SplashScreen");
+        GetScreenManager()->SwitchToScreen("SplashScreen");
     }
 }
 

@@ -9,37 +9,24 @@
 #include "core/CrashReporting.h"
 #include "core/Exception.h"
 #include "core/Log.h"
-#include "core/MemoryBudget.h"
 #include "core/PropertyAccessor.h"
 #include "core/PropertyType.h"
 #include "core/Random.h"
-#include "core/SaveNotice.h"
-#include "core/Shell.h"
-#include "core/TimerManager.h"
 #include "core/Utility.h"
 #include "debugger/LuaDebugger.h"
 #include "display/Canvas.h"
 #include "display/DisplayConnection.h"
-#include "display/DisplayManager.h"
 #include "display/DisplayUtils.h"
 #include "lua/LuaSerializer.h"
 #include "lua/MakoLuaState.h"
 #include "perf/BlitPerformanceManager.h"
 #include "perf/PerformanceCounterManager.h"
 #include "perf/TickPerformanceManager.h"
-#include "players/GameDataIO.h"
-#include "players/GameRecordManager.h"
-#include "players/HighScoreManager.h"
-#include "players/PlayerManager.h"
-#include "players/TopRecordsManager.h"
 #include "resources/PhysFSResourceScanner.h"
 #include "resources/ResourceManager.h"
 #include "resources/SDLImageLoader.h"
 #include "resources/WindowsApplicationResourceScanner.h"
 #include "resources/WindowsDirectoryResourceScanner.h"
-#include "screens/D3DAvailableVidMemCounter.h"
-#include "screens/FPSCounter.h"
-#include "screens/ScreenManager.h"
 #include "sound/BASSSoundLoader.h"
 #include "sound/DirectMusicLoader.h"
 #include "win32/Folders.h"
@@ -47,7 +34,6 @@
 #include <boost/format.hpp>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,27 +96,22 @@ Application::Application(const std::string& appName, const std::string& folderNa
 
 Application::~Application()
 {
-    DestroyGameDataIO();
-    DestroyDisplayObjects();
-    SafeDelete(m_ResourceManager, "~Application - SAFE_DELETE(m_ResourceManager)\n");
-    DestroyDisplayManagers();
+    m_Subsystems.DestroyGameDataIO();
+    m_Display.DestroyCounters();
+    m_Screens.Destroy();
+    DeleteDeadActors();
+    m_Display.DestroyCanvas();
+    m_Subsystems.DestroyResourceManager();
+    m_Display.DestroyManagers();
     // Only what InitEngine started is stopped: an application made without it (a test's)
-    // leaves SDL, SDL_ttf and the sound system to whoever started them. The steps are
-    // logged either way.
-    LogAtLevel(3, "~Application - TTF_Quit\n");
-    if (m_StartedTTF && TTF_WasInit())
-        TTF_Quit();
-    LogAtLevel(3, "~Application - SDL_Quit\n");
-    if (m_StartedSDL)
-        SDL_Quit();
+    // leaves SDL, SDL_ttf and the sound system to whoever started them.
+    m_Subsystems.QuitSDL();
     DisplayConnection::Release();
-    SafeDelete(m_TimerManager, "~Application - SAFE_DELETE(m_TimerManager)\n");
-    LogAtLevel(3, "~Application - Sound::Quit()\n");
-    if (m_StartedSound)
-        QuitSound();
-    SafeDelete(m_Config, "~Application - SAFE_DELETE(m_Config)\n");
-    SafeDelete(m_Shell, "~Application - SAFE_DELETE(m_Shell)\n");
-    DestroyPlayerManagers();
+    m_Subsystems.DestroyTimerManager();
+    m_Subsystems.QuitSound();
+    m_Subsystems.DestroyConfig();
+    m_Subsystems.DestroyShell();
+    m_Subsystems.DestroyPlayerManagers();
     LogAtLevel(3, "~Application - LuaRemoteDebuggingServer\n");
     if (IsLuaDebuggerActive())
         ShutdownLuaDebugger();
@@ -209,9 +190,7 @@ void Application::InitFolders()
     MakoSrand(static_cast<unsigned>(std::time(nullptr)));
 
     m_IsRunning = false;
-    m_ActivationSeen = false;
-    m_DisplayToggleRequested = false;
-    m_WindowRecreationRequested = false;
+    m_Display.ClearRequests();
 }
 
 void Application::InitSubsystems()
@@ -221,53 +200,38 @@ void Application::InitSubsystems()
     if (RetrieveBoolProperty("enableLuaDebugger"))
         StartLuaDebugger();
 
-    m_Config = std::make_unique<Config>(m_LuaState);
+    m_Subsystems.InitConfig(m_LuaState);
     ReadConfig();
 
     int consoleFd = RetrieveBoolProperty("enableConsole") ? STDIN_FILENO : -1;
-    m_Shell = std::make_unique<Shell>(m_LuaState, consoleFd);
+    m_Subsystems.InitShell(m_LuaState, consoleFd);
     Log("Loading scripts...\n");
     LoadScripts();
     // Before any screen, whichever the game starts with: the configuration's resources
     // that load only when used are never pre-loaded, and one of each kind stays loaded.
-    m_ResourceManager->SetOnDemandPrefixesFromList(m_Config->GetObject("loadOnDemand"));
-    // What the game holds decoded stays within the configuration's budget.
-    const LuaPlus::LuaObject budget = m_Config->GetObject("memory_budget_mb");
-    MemoryBudget::SetLimitFromSetting("memory_budget_mb",
-                                      budget.IsNumber() ? budget.GetNumber() : 0, !budget.IsNil());
-    // What the game makes for itself (the screen's layers, texts) is set aside from it.
-    MemoryBudget::Reserve(MemoryBudget::kProgramReserveMegabytes * MemoryBudget::kMegabyte);
-    Log("The budget for what the game holds decoded: %lld MB\n",
-        MemoryBudget::GetLimit() / MemoryBudget::kMegabyte);
+    GetResourceManager()->SetOnDemandPrefixesFromList(GetConfig()->GetObject("loadOnDemand"));
+    m_Subsystems.ApplyMemoryBudget();
 
     Log("Initializing SDL...\n");
-    // No SDL timer subsystem: its thread wakes every millisecond for callbacks the engine
-    // never sets; SDL_GetTicks and SDL_Delay work without it.
-    if (SDL_Init(SDL_INIT_NOPARACHUTE) != 0)
-        MAKO_THROW(Exception, "Couldn't initialize SDL");
-    m_StartedSDL = true;
-    if (TTF_Init() == -1)
-        MAKO_THROW(Exception, "Couldn't initialize SDL_ttf");
-    m_StartedTTF = true;
-
+    m_Subsystems.InitSDL();
     // Timers made without a target signal the application.
-    m_TimerManager = std::make_unique<TimerManager>(this);
+    m_Subsystems.InitTimers(this);
     Log("Initializing BASS...\n");
-    m_StartedSound = true;
-    InitSound();
+    m_Subsystems.InitSound(RetrieveBoolProperty("enableSound"));
 
     Log("Creating the Display Manager...\n");
-    InitDisplayManager();
+    m_Display.InitDisplayManager();
 
     Log("Creating player and score management subsystems...\n");
-    InitPlayerManagers();
-    HoldSavesWhenRefused();
+    m_Subsystems.InitPlayerManagers(m_LuaState, GetPlayerCardsFolder(), GetSupportFolder(),
+                                    m_ConfigFile);
+    m_Subsystems.HoldSavesWhenRefused(m_SavingRefused);
 
     Log("Signalling all Config observers...\n");
-    m_Config->SignalAllObservers();
+    GetConfig()->SignalAllObservers();
 
     InitLogLevel();
-    InitScreenManager();
+    m_Screens.InitScreenManager();
 }
 
 namespace {
@@ -357,55 +321,45 @@ void Application::TakeSingleInstanceLock()
     }
 }
 
-void Application::HoldSavesWhenRefused()
-{
-    if (m_SavingRefused.empty())
-        return;
-    if (m_Config)
-        m_Config->HoldEveryFile(m_SavingRefused);
-    if (m_GameDataIO)
-        m_GameDataIO->HoldEveryFile(m_SavingRefused);
-    SaveNotice::HoldKept(m_SavingRefused);
-}
-
 void Application::InitResources()
 {
-    m_ResourceManager = std::make_unique<ResourceManager>(m_LuaState);
+    m_Subsystems.m_ResourceManager = std::make_unique<ResourceManager>(m_LuaState);
     AddResourceLoaders();
-    m_ResourceManager->AddScanner(new WindowsDirectoryResourceScanner("Site\\", true));
+    GetResourceManager()->AddScanner(new WindowsDirectoryResourceScanner("Site\\", true));
     AddResourceScanners();
-    m_ResourceManager->ScanAll();
+    GetResourceManager()->ScanAll();
 }
 
 void Application::AddResourceLoaders()
 {
-    m_ResourceManager->AddLoader(new SDLImageLoader());
-    m_ResourceManager->AddLoader(new BASSSoundLoader());
-    m_ResourceManager->AddLoader(new DirectMusicLoader());
+    ResourceManager* resources = GetResourceManager();
+    resources->AddLoader(new SDLImageLoader());
+    resources->AddLoader(new BASSSoundLoader());
+    resources->AddLoader(new DirectMusicLoader());
 }
 
 void Application::AddResourceScanners()
 {
+    ResourceManager* resources = GetResourceManager();
     if (RetrieveBoolProperty("useExeResources")) {
-        m_ResourceManager->AddScanner(new WindowsApplicationResourceScanner());
+        resources->AddScanner(new WindowsApplicationResourceScanner());
     } else {
         // From the source tree: the engine's sources, then the game's folder with the
         // configuration files the program otherwise carries inside itself.
         const std::string root = SourceFolders::FindRoot();
-        m_ResourceManager->AddScanner(
-            new WindowsDirectoryResourceScanner(root + "MakoEngine/Source/"));
-        m_ResourceManager->AddScanner(new WindowsDirectoryResourceScanner(root + "game/"));
+        resources->AddScanner(new WindowsDirectoryResourceScanner(root + "MakoEngine/Source/"));
+        resources->AddScanner(new WindowsDirectoryResourceScanner(root + "game/"));
     }
     if (RetrieveBoolProperty("usePackageFiles"))
-        m_ResourceManager->AddScanner(new PhysFSResourceScanner(m_PackageFile));
+        resources->AddScanner(new PhysFSResourceScanner(m_PackageFile));
     else
-        m_ResourceManager->AddScanner(new PhysFSResourceScanner("Assets\\"));
+        resources->AddScanner(new PhysFSResourceScanner("Assets\\"));
 }
 
 void Application::CreateWindow()
 {
     Log("Application::CreateWindow called.\n");
-    bool fullScreen = m_Config && m_Config->Retrieve("full_screen").ToBool();
+    bool fullScreen = GetConfig() && GetConfig()->Retrieve("full_screen").ToBool();
     LuaPlus::LuaObject option;
     RetrieveProperty(option, "fullScreen");
     if (option.IsBoolean())
@@ -416,8 +370,61 @@ void Application::CreateWindow()
         UseWindowedScreen(m_Width, m_Height, 32);
     WarnOfTextDisplay(m_AppName);
     // The window was just made in the mode the configuration asks for.
-    m_WindowRecreationRequested = false;
+    m_Display.ClearRecreationRequest();
     Log("Application::CreateWindow finished.\n");
+}
+
+void Application::UseFullScreen(int width, int height, int bpp)
+{
+    Log("Application::UseFullScreen called: %dx%dx%d\n", width, height, bpp);
+    m_Display.ApplyDisplayMode(true, width, height);
+    Log("Application::UseFullScreen FINISHED.\n");
+}
+
+void Application::UseWindowedScreen(int width, int height, int bpp)
+{
+    Log("Application::UseWindowedScreen called: %dx%dx%d\n", width, height, bpp);
+    m_Display.ApplyDisplayMode(false, width, height);
+    Log("Application::UseWindowedScreen FINISHED.\n");
+}
+
+void Application::SetWindowHandle(void* handle)
+{
+    m_Display.SetWindowHandle(handle);
+    OnWindowCreated();
+}
+
+void Application::OnWindowCreated()
+{
+    // For the screens: through the screen manager (the application itself before it exists).
+    PostEvent(m_Screens.WindowNoticeTarget(), MAKO_RESETWINDOW);
+    m_Display.InitWindowProc();
+    m_Display.PrepareWindow();
+}
+
+void Application::Draw()
+{
+    if (Canvas* canvas = m_Display.GetMainCanvas())
+        m_Screens.Draw(*canvas);
+    m_Display.FinishFrame();
+}
+
+void Application::Tick()
+{
+    m_Screens.Tick();
+}
+
+bool Application::OnVideoExpose(const Event& event)
+{
+    (void)event;
+    m_Display.DrawWholeNext();
+    return false;
+}
+
+void Application::SavePlayerData()
+{
+    if (m_Subsystems.HasPlayerData() && !SkipSaveOfCutShortStart())
+        m_Subsystems.SavePlayerData();
 }
 
 void Application::ShutdownEngine()

@@ -1,14 +1,21 @@
 #pragma once
 // The root of the running engine: one Application per process, reached through
-// GetApp(). It owns the managers (Lua state, configuration, resources, timers, display,
-// screens, players and scores, performance counters), runs the start-up sequence, the main
-// loop of fixed 32 ms passes, and shuts everything down in a fixed order, logging each
-// step. The game's own subclass adds its screens and data.
+// GetApp(). It runs the start-up sequence, the main loop of fixed 32 ms passes and the
+// event handling, and shuts everything down in a fixed order, logging each step. It holds
+// the program itself (Lua state, command line, paths, performance managers) and three
+// objects of its own:
+//   ApplicationDisplay     the window, display modes, main canvas, pointer, read-outs
+//   ApplicationScreens     the screen manager and the screen shown
+//   ApplicationSubsystems  configuration, resources, shell, timers, SDL, sound, players
+// The game's own subclass adds its screens and data.
 //
 // Managers of subsystems that a build does not have yet stay null; every use is guarded.
 //
 // The engine's lower layers reach the running application only through the AppHost it
 // implements; it installs itself as the host when it is made.
+#include "app/ApplicationDisplay.h"
+#include "app/ApplicationScreens.h"
+#include "app/ApplicationSubsystems.h"
 #include "app/FramePacer.h"
 #include "app/MainLoopPass.h"
 #include "core/AppHost.h"
@@ -25,21 +32,7 @@
 #include <string>
 #include <vector>
 
-class Canvas;
 class CommandLineOptions;
-class GameDataIO;
-class GameRecordManager;
-class HighScoreManager;
-class PlayerManager;
-class TopRecordsManager;
-class Config;
-class DisplayManager;
-class FPSCounter;
-class D3DAvailableVidMemCounter;
-class ResourceManager;
-class ScreenManager;
-class Shell;
-class TimerManager;
 class PerformanceCounterManager;
 class TickPerformanceManager;
 class BlitPerformanceManager;
@@ -155,48 +148,40 @@ public:
     void InitLogLevel();
     void InitPathsTable();
 
-    // Display and input.
-    void ToggleFullScreen();
-    bool IsFullScreen() const override { return m_FullScreen; }
+    // Display and input (ApplicationDisplay holds them; these keep the application's names).
+    void ToggleFullScreen() { m_Display.ToggleFullScreen(); }
+    bool IsFullScreen() const override { return m_Display.IsFullScreen(); }
     // Asks the main loop to switch between full screen and a window at its next pass.
-    void RequestDisplayToggle() override { m_DisplayToggleRequested = true; }
+    void RequestDisplayToggle() override { m_Display.RequestToggle(); }
+    // Also stored as the configuration's use_3d_acceleration, over what it held.
     void SetHWAccelEnabled(bool enabled);
-    bool IsHWAccelEnabled() const override { return m_HWAccel; }
-    // Grabs (or releases) the pointer for the window; returns whether it was grabbed. A
-    // grab that the window system refuses now is retried in later passes and counts as
-    // grabbed meanwhile. The main loop never waits for it.
-    bool GrabInput(bool grab);
-    // A refused grab is asked for again every kGrabRetryPasses passes (from the pass's
-    // event phase).
-    void RetryPendingGrab();
-    bool IsGrabPending() const { return m_GrabPending; }
-    static constexpr unsigned kGrabRetryPasses = 8;
-    bool ShowCursor(bool show);
-    bool IsInputGrabbed() const;
-    bool IsCursorShown() const;
-    void GetMousePosition(int& x, int& y) const override;
-    void EnableFPSCounter(bool enable);
-    void EnableVideoMemoryCounter(bool enable);
-    bool IsFPSCounterEnabled() const { return m_FPSCounter != nullptr; }
-    bool IsVideoMemoryCounterEnabled() const { return m_VideoMemoryCounter != nullptr; }
+    bool IsHWAccelEnabled() const override { return m_Display.IsHWAccelEnabled(); }
+    bool GrabInput(bool grab) { return m_Display.GrabInput(grab); }
+    bool ShowCursor(bool show) { return m_Display.ShowCursor(show); }
+    bool IsInputGrabbed() const { return m_Display.IsInputGrabbed(); }
+    bool IsCursorShown() const { return m_Display.IsCursorShown(); }
+    void GetMousePosition(int& x, int& y) const override { m_Display.GetMousePosition(x, y); }
+    void EnableFPSCounter(bool enable) { m_Display.EnableFPSCounter(enable); }
+    void EnableVideoMemoryCounter(bool enable) { m_Display.EnableVideoMemoryCounter(enable); }
     // Takes the window the display just made (the display manager hands it over after
     // every apply that made one) and prepares it: caption, keyboard state, and a
     // MAKO_RESETWINDOW notice for the screens.
     void SetWindowHandle(void* handle);
-    void* GetWindowHandle() const { return m_hWnd; }
-    void SaveScreenshot();
-    void RequestScreenshot() { m_ScreenshotRequested = true; }
+    void* GetWindowHandle() const { return m_Display.GetWindowHandle(); }
+    // Saves the last drawn frame as a new BMP in the documents folder, or logs why not.
+    void SaveScreenshot() { m_Display.SaveScreenshot(m_DocumentsFolder, m_AppName); }
     void DisarmShortcutKeys();
     void SetFrameRateCap(bool on);
     bool IsFrameRateCapped() const { return (m_Flags & APPFLAG_FRAMERATE_UNCAPPED) == 0; }
 
+    ApplicationDisplay& GetDisplay() MAKO_LIFETIMEBOUND { return m_Display; }
+    const ApplicationDisplay& GetDisplay() const MAKO_LIFETIMEBOUND { return m_Display; }
+    ApplicationScreens& GetScreens() MAKO_LIFETIMEBOUND { return m_Screens; }
+    ApplicationSubsystems& GetSubsystems() MAKO_LIFETIMEBOUND { return m_Subsystems; }
+
     // Names, folders and files.
     const std::string& GetAppName() const MAKO_LIFETIMEBOUND { return m_AppName; }
     const std::string& GetFolderName() const MAKO_LIFETIMEBOUND { return m_FolderName; }
-    // The caption of the window (the folder name unless the game names itself); a window
-    // made after the change takes it.
-    const std::string& GetWindowTitle() const MAKO_LIFETIMEBOUND { return m_WindowTitle; }
-    void SetWindowTitle(const std::string& title) { m_WindowTitle = title; }
     std::uint32_t GetAppCode() const { return m_AppCode; }
     const std::string& GetConfigFile() const MAKO_LIFETIMEBOUND { return m_ConfigFile; }
     const std::string& GetConfigDefaultsFile() const MAKO_LIFETIMEBOUND
@@ -223,19 +208,25 @@ public:
 
     // The managers (null until InitEngine made them, or when a build lacks them).
     LuaPlus::LuaState* GetLuaState() const { return m_LuaState; }
-    Config* GetConfig() const MAKO_LIFETIMEBOUND { return m_Config.get(); }
+    Config* GetConfig() const MAKO_LIFETIMEBOUND { return m_Subsystems.m_Config.get(); }
     ResourceManager* GetResourceManager() const MAKO_LIFETIMEBOUND
     {
-        return m_ResourceManager.get();
+        return m_Subsystems.m_ResourceManager.get();
     }
     TimerManager* GetTimerManager() const MAKO_LIFETIMEBOUND override
     {
-        return m_TimerManager.get();
+        return m_Subsystems.m_TimerManager.get();
     }
-    ScreenManager* GetScreenManager() const MAKO_LIFETIMEBOUND { return m_ScreenManager.get(); }
-    DisplayManager* GetDisplayManager() const MAKO_LIFETIMEBOUND { return m_DisplayManager.get(); }
-    Canvas* GetMainCanvas() const MAKO_LIFETIMEBOUND { return m_MainCanvas.get(); }
-    Shell* GetShell() const MAKO_LIFETIMEBOUND { return m_Shell.get(); }
+    ScreenManager* GetScreenManager() const MAKO_LIFETIMEBOUND
+    {
+        return m_Screens.GetScreenManager();
+    }
+    DisplayManager* GetDisplayManager() const MAKO_LIFETIMEBOUND
+    {
+        return m_Display.GetDisplayManager();
+    }
+    Canvas* GetMainCanvas() const MAKO_LIFETIMEBOUND { return m_Display.GetMainCanvas(); }
+    Shell* GetShell() const MAKO_LIFETIMEBOUND { return m_Subsystems.m_Shell.get(); }
     PerformanceCounterManager* GetPerformanceCounterManager() const MAKO_LIFETIMEBOUND
     {
         return m_PerformanceCounterManager.get();
@@ -254,6 +245,14 @@ public:
     void SetHWAccelFromLua(const LuaPlus::LuaObject& value);
     MAKO_DECLARE_CLASS();
 
+    // Raises the failed check "Assertion failed: (expression)" (followed by "\nMessage: "
+    // and the message when one is given) as raised in `function`: for checks whose text
+    // names the engine's own start-up step or expression rather than the helper or the
+    // platform call that carries it out here.
+    [[noreturn]] static void FailCheck(const char* file, int line, const char* function,
+                                       const std::string& expression,
+                                       const std::string& message = std::string());
+
 protected:
     // Router handlers of the application.
     bool OnActiveEvent(const Event& event) override;
@@ -265,14 +264,6 @@ protected:
     bool OnConfigUpdate(const Event& event) override;
     bool OnTimer(const Event& event) override;
 
-    // Raises the failed check "Assertion failed: (expression)" (followed by "\nMessage: "
-    // and the message when one is given) as raised in `function`: for checks whose text
-    // names the engine's own start-up step or expression rather than the helper or the
-    // platform call that carries it out here.
-    [[noreturn]] static void FailCheck(const char* file, int line, const char* function,
-                                       const std::string& expression,
-                                       const std::string& message = std::string());
-
     // Ends the main loop for the stop signal asked for, saying so.
     void AnswerStop();
     // The phases of a main-loop pass (ApplicationLoop.cpp).
@@ -283,10 +274,10 @@ protected:
     void WaitWhilePaused() override;
     void UpdatePassTimers() override;
     void TickPass() override { Tick(); }
-    void PrepareDisplay() override { RebuildDisplayIfRequested(); }
-    bool IsFrameShown() const override { return !m_Minimized; }
+    void PrepareDisplay() override { m_Display.RebuildDisplayIfRequested(); }
+    bool IsFrameShown() const override { return !m_Display.IsMinimized(); }
     void DrawPass() override { Draw(); }
-    void PresentPass() override { PresentFrame(); }
+    void PresentPass() override { m_Display.PresentFrame(); }
     void HoldPass() override;
     void EndPassFrame() override;
     void DeletePassObjects() override { DeleteDeadActors(); }
@@ -302,8 +293,6 @@ protected:
     // taken ends here (exit status 1); a lock that cannot be taken leaves the reason in
     // m_SavingRefused, and the copy plays without saving (HoldSavesWhenRefused).
     void TakeSingleInstanceLock();
-    // Holds the configuration and every card when the lock could not be taken.
-    void HoldSavesWhenRefused();
     // The documents folder the user's environment names (m_DocumentsFolder once InitPaths ran).
     std::string DocumentsFolderOfEnvironment() const;
     // The steps of InitEngine. The program itself: performance managers, the Lua state, the
@@ -323,37 +312,6 @@ protected:
     // The loaders of images, sounds and music, in that order.
     virtual void AddResourceLoaders();
 
-    // The display side (ApplicationDisplay.cpp).
-    void ApplyDisplayMode(bool fullScreen, int width, int height);
-    void RebuildDisplayIfRequested();
-    void PresentFrame();
-    void CountFrame();
-    bool OfferToOverlays(const Event& event);
-    bool OfferToScreens(const Event& event);
-    bool IsDialogVisible() const;
-    void* CurrentScreenForNotice() const;
-    SDL_Surface* GetScreenshotSurface() const;
-    // The main canvas over the display manager's screen renderer; there is none before.
-    void InitMainCanvas();
-    // Installs the application's window procedure (needs the window handle).
-    void InitWindowProc();
-    // The application's window procedure: minimised and activation flags, then the display
-    // manager's part. Messages come from SDL's active events (OfferToOverlays).
-    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-    void TranslateActiveEvent(const Event& event);
-    void InitDisplayManager();
-    void InitScreenManager();
-    void DestroyDisplayObjects();
-    void DestroyDisplayManagers();
-
-    // Sound, players and scores (ApplicationSubsystems.cpp).
-    void InitSound();
-    void QuitSound();
-    void PauseSound();
-    void ResumeSound();
-    void InitPlayerManagers();
-    void DestroyPlayerManagers();
-    void DestroyGameDataIO();
     // Writes the player cards (game shutdown), unless the start was cut short; a card that
     // cannot be written is logged.
     void SavePlayerData();
@@ -363,25 +321,15 @@ protected:
     std::uint32_t m_AppCode = 0;
     std::uint32_t m_Flags = 0;
 
-    // Owned managers. The destructor deletes them one by one in its fixed, logged order,
-    // so all are empty before the members themselves go. The players subsystem's managers
-    // (players, records, high scores, top records, game data) join them when it exists.
+    // The objects the application is made of. The destructor deletes what they own one by
+    // one in its fixed, logged order, so all are empty before the members themselves go.
+    ApplicationDisplay m_Display{*this};
+    ApplicationScreens m_Screens;
+    ApplicationSubsystems m_Subsystems;
+    // The program's performance managers, deleted last.
     std::unique_ptr<BlitPerformanceManager> m_BlitPerformanceManager;
-    std::unique_ptr<Config> m_Config;
-    std::unique_ptr<DisplayManager> m_DisplayManager;
-    std::unique_ptr<DisplayManager> m_DisplayOld;
-    std::unique_ptr<Canvas> m_MainCanvas;
     std::unique_ptr<PerformanceCounterManager> m_PerformanceCounterManager;
-    std::unique_ptr<ResourceManager> m_ResourceManager;
-    std::unique_ptr<ScreenManager> m_ScreenManager;
-    std::unique_ptr<Shell> m_Shell;
-    std::unique_ptr<TimerManager> m_TimerManager;
     std::unique_ptr<TickPerformanceManager> m_TickPerformanceManager;
-    std::unique_ptr<GameRecordManager> m_GameRecordManager;
-    std::unique_ptr<HighScoreManager> m_HighScoreManager;
-    std::unique_ptr<PlayerManager> m_PlayerManager;
-    std::unique_ptr<TopRecordsManager> m_TopRecordsManager;
-    std::unique_ptr<GameDataIO> m_GameDataIO;
     // The process's script state (not owned: the program entry closes it last).
     LuaPlus::LuaState* m_LuaState = nullptr;
 
@@ -393,17 +341,6 @@ protected:
     bool m_AppPaused = false;
     bool m_LastPaused = false;
     bool m_FrameStepping = false;
-    bool m_SavedInputGrab = false;
-    bool m_WasCursorShown = true;
-    bool m_ActivationSeen = false;
-    bool m_GrabPending = false; // a grab asked for that the window system refused so far
-    unsigned m_GrabRetryPasses = 0;
-    bool m_DisplayToggleRequested = false;
-    bool m_FullScreen = false;
-    bool m_Minimized = false;
-    bool m_HWAccel = false;
-    bool m_WindowRecreationRequested = false;
-    bool m_ScreenshotRequested = false;
     bool m_LogTickInfo = false;
 
     std::string m_ConstConfigFile;
@@ -419,10 +356,6 @@ protected:
     std::string m_SavingRefused;
     std::string m_ExePath;
 
-    void* m_hWnd = nullptr;
-    std::string m_WindowTitle;
-    void* m_hIcon = nullptr;
-
     std::list<Object*> m_DeadActors;
     bool m_QuitNoticesSent = false;
     // Set by StartRunning: whether the start finished, and whether a stop came before.
@@ -431,12 +364,6 @@ protected:
     // Says once that the saves of a cut-short start are left undone; false when they may go.
     bool SkipSaveOfCutShortStart();
     bool m_CutShortSaveSaid = false;
-    // What InitEngine started, and so what the destructor stops.
-    bool m_StartedSDL = false;
-    bool m_StartedTTF = false;
-    bool m_StartedSound = false;
-    std::unique_ptr<FPSCounter> m_FPSCounter;
-    std::unique_ptr<D3DAvailableVidMemCounter> m_VideoMemoryCounter;
     int m_ShortcutTimer = 0;
     int m_Width = 0;
     int m_Height = 0;
@@ -450,16 +377,6 @@ Application* GetApp();
 std::unique_ptr<Application> CreateGameApplication();
 extern const char* const kProductName;
 int SDL_main(int argc, char** argv);
-
-// The path of the first screenshot name "<appName>_Screenshot-NNNN.bmp" (NNNN from 0000 to
-// 9998; appName cut to 256 characters) in folder (ending with '/') that no file has yet;
-// "" when all 9999 are taken.
-std::string FindScreenshotFileName(const std::string& folder, const std::string& appName);
-
-// Writes surface as a new BMP file at path, whole or not at all, as output of the game's own
-// (core/FileWriter.h: nothing that stands at path is replaced or written through). Returns ""
-// or the cause of the failure in words for the user ("No space left on device").
-std::string SaveSurfaceAsBMP(SDL_Surface* surface, const std::string& path);
 
 // The four characters of text, the first in the lowest byte ("BLUX").
 std::uint32_t AppCodeFromString(const std::string& text);

@@ -1,13 +1,12 @@
-// The application's display side: choosing full screen or a window through the display
-// manager, the main canvas, drawing a frame with the statistics displays and the
-// screenshot, presenting it, the window procedure fed by SDL's active events, and the
-// display objects' part of start-up and shut-down. Each frame shows the screen manager's
-// current screen under the overlays (the screen manager's other parts are in
-// ApplicationScreens.cpp).
+// The application's display: the display manager and its modes, the main canvas, the
+// window procedure fed by SDL's focus events, the pointer, the read-outs drawn over each
+// frame, presenting it, and screenshots of it.
+#include "app/ApplicationDisplay.h"
 #include "app/Application.h"
 
 #include "core/Config.h"
 #include "core/Exception.h"
+#include "core/FileWriter.h"
 #include "core/Log.h"
 #include "display/Canvas.h"
 #include "display/DisplayConnection.h"
@@ -15,10 +14,15 @@
 #include "display/DisplayParams.h"
 #include "display/DisplayUtils.h"
 #include "display/DisplayWindow.h"
+#include "display/PointerGrab.h"
 #include "screens/D3DAvailableVidMemCounter.h"
 #include "screens/FPSCounter.h"
-#include "screens/ScreenManager.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,55 +33,53 @@ const int kVideoMemoryCounterY = 24;
 
 } // namespace
 
-void Application::UseFullScreen(int width, int height, int bpp)
-{
-    Log("Application::UseFullScreen called: %dx%dx%d\n", width, height, bpp);
-    ApplyDisplayMode(true, width, height);
-    Log("Application::UseFullScreen FINISHED.\n");
-}
+ApplicationDisplay::ApplicationDisplay(Application& app) : m_App(app) {}
 
-void Application::UseWindowedScreen(int width, int height, int bpp)
-{
-    Log("Application::UseWindowedScreen called: %dx%dx%d\n", width, height, bpp);
-    ApplyDisplayMode(false, width, height);
-    Log("Application::UseWindowedScreen FINISHED.\n");
-}
+ApplicationDisplay::~ApplicationDisplay() = default;
 
-void Application::ApplyDisplayMode(bool fullScreen, int width, int height)
+void ApplicationDisplay::ApplyDisplayMode(bool fullScreen, int width, int height)
 {
     m_MainCanvas.reset();
     bool shown = fullScreen;
     if (m_DisplayManager) {
         DisplayParams params(fullScreen, m_HWAccel, width, height,
-                             RetrieveBoolProperty("enableVSync"));
-        m_DisplayManager->SetFullRedraw(RetrieveBoolProperty("fullRedraw"));
+                             m_App.RetrieveBoolProperty("enableVSync"));
+        m_DisplayManager->SetFullRedraw(m_App.RetrieveBoolProperty("fullRedraw"));
         // Creates the window; may lower the acceleration, and keeps the previous display
         // when the one asked for cannot be shown.
         m_DisplayManager->ApplyDisplayParams(params);
         if (HWND window = m_DisplayManager->TakeNewWindow())
-            SetWindowHandle(window);
+            m_App.SetWindowHandle(window);
         m_HWAccel = params.accel3d;
         shown = params.fullscreen;
         InitWindowProc();
         InitMainCanvas();
     }
-    PostEvent(nullptr, MAKO_DISPLAYCHANGE);
+    m_App.PostEvent(nullptr, MAKO_DISPLAYCHANGE);
     m_FullScreen = shown;
     // SDL places a new window on the screen itself: nothing to move back into view.
 }
 
-void Application::InitMainCanvas()
+void ApplicationDisplay::InitMainCanvas()
 {
     MAKO_ASSERT(m_MainCanvas == 0);
     m_MainCanvas = std::make_unique<Canvas>(m_DisplayManager->GetImageRenderer(), false);
 }
 
-void Application::InitWindowProc()
+void ApplicationDisplay::InitWindowProc()
 {
     MAKO_ASSERT_MSG(m_hWnd != 0, "A window handle hasn't been set yet.");
 }
 
-void Application::RebuildDisplayIfRequested()
+void ApplicationDisplay::PrepareWindow()
+{
+    SDL_EnableUNICODE(1);
+    SDL_SetModState(KMOD_NONE);
+    SDL_WM_SetCaption(m_WindowTitle.empty() ? "Mako Engine Application" : m_WindowTitle.c_str(),
+                      nullptr);
+}
+
+void ApplicationDisplay::RebuildDisplayIfRequested()
 {
     bool target = m_FullScreen;
     bool rebuild = false;
@@ -96,37 +98,43 @@ void Application::RebuildDisplayIfRequested()
     if (!m_WindowRecreationRequested && !rebuild)
         return;
     Log("Recreating window.\n");
-    DoPauseApp(true);
+    m_App.DoPauseApp(true);
     if (target)
-        UseFullScreen(m_Width, m_Height, 32);
+        m_App.UseFullScreen(m_App.GetWidth(), m_App.GetHeight(), 32);
     else
-        UseWindowedScreen(m_Width, m_Height, 32);
+        m_App.UseWindowedScreen(m_App.GetWidth(), m_App.GetHeight(), 32);
     m_WindowRecreationRequested = false;
     // Only the player's toggle is a setting: the mode a start (a command-line option, a
     // display that cannot show full screen) or a lost display shows is not stored.
-    if (toggled && m_Config)
-        m_Config->SetBoolean("full_screen", m_FullScreen);
-    DoPauseApp(false);
+    if (toggled && m_App.GetConfig())
+        m_App.GetConfig()->SetBoolean("full_screen", m_FullScreen);
+    m_App.DoPauseApp(false);
 }
 
-void Application::OnWindowCreated()
+void ApplicationDisplay::ToggleFullScreen()
 {
-    // For the screens: through the screen manager (the application itself before it exists).
-    PostEvent(m_ScreenManager.get(), MAKO_RESETWINDOW);
-    InitWindowProc();
-    SDL_EnableUNICODE(1);
-    SDL_SetModState(KMOD_NONE);
-    SDL_WM_SetCaption(m_WindowTitle.empty() ? "Mako Engine Application" : m_WindowTitle.c_str(),
-                      nullptr);
+    if (m_FullScreen)
+        m_App.UseWindowedScreen(m_App.GetWidth(), m_App.GetHeight(), 32);
+    else
+        m_App.UseFullScreen(m_App.GetWidth(), m_App.GetHeight(), 32);
 }
 
-void Application::SetWindowHandle(void* handle)
+void ApplicationDisplay::SetHWAccelEnabled(bool enabled)
 {
-    m_hWnd = handle;
-    OnWindowCreated();
+    if (enabled != m_HWAccel)
+        m_WindowRecreationRequested = true;
+    m_HWAccel = enabled;
 }
 
-std::intptr_t Application::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+void ApplicationDisplay::ClearRequests()
+{
+    m_ActivationSeen = false;
+    m_DisplayToggleRequested = false;
+    m_WindowRecreationRequested = false;
+}
+
+std::intptr_t ApplicationDisplay::WindowProc(unsigned message, std::uintptr_t wParam,
+                                             std::intptr_t lParam)
 {
     HWND window = static_cast<HWND>(m_hWnd);
     switch (message) {
@@ -159,7 +167,7 @@ std::intptr_t Application::WindowProc(unsigned message, std::uintptr_t wParam, s
     return m_DisplayManager->HandleWindowsMessage(window, message, wParam, lParam);
 }
 
-void Application::TranslateActiveEvent(const Event& event)
+void ApplicationDisplay::TranslateActiveEvent(const Event& event)
 {
     // Iconifying is the window's minimise, the input focus its activation.
     if (event.active.state & SDL_APPACTIVE) {
@@ -174,10 +182,8 @@ void Application::TranslateActiveEvent(const Event& event)
     }
 }
 
-void Application::Draw()
+void ApplicationDisplay::FinishFrame()
 {
-    if (m_ScreenManager && m_MainCanvas)
-        m_ScreenManager->Draw(*m_MainCanvas);
     if (m_MainCanvas) {
         if (m_FPSCounter)
             m_FPSCounter->Render(*m_MainCanvas);
@@ -187,47 +193,110 @@ void Application::Draw()
     if (m_DisplayManager)
         m_DisplayManager->FinishFrame();
     if (m_ScreenshotRequested) {
-        SaveScreenshot();
+        m_App.SaveScreenshot();
         m_ScreenshotRequested = false;
     }
 }
 
-void Application::PresentFrame()
+void ApplicationDisplay::PresentFrame()
 {
     if (m_DisplayManager && m_DisplayManager->GetBackend())
         m_DisplayManager->Flip();
 }
 
-void Application::CountFrame()
+void ApplicationDisplay::CountFrame(std::uint32_t frameStart)
 {
     if (m_FPSCounter) {
         // The frame began when the pass did.
-        m_FPSCounter->StartAt(m_FrameStartTime);
+        m_FPSCounter->StartAt(frameStart);
         m_FPSCounter->CountFrame();
     }
 }
 
-bool Application::OnVideoExpose(const Event& event)
+void ApplicationDisplay::DrawWholeNext()
 {
-    (void)event;
     if (m_DisplayManager)
         m_DisplayManager->DrawWholeNext();
-    return false;
 }
 
-bool Application::OfferToOverlays(const Event& event)
+bool ApplicationDisplay::OfferToOverlays(const Event& event)
 {
     if (event.type == SDL_ACTIVEEVENT && m_hWnd)
         TranslateActiveEvent(event);
     return m_FPSCounter && m_FPSCounter->OnEvent(event);
 }
 
-SDL_Surface* Application::GetScreenshotSurface() const
+SDL_Surface* ApplicationDisplay::GetScreenshotSurface() const
 {
     return m_DisplayManager ? m_DisplayManager->GetScreenshotSurface() : nullptr;
 }
 
-void Application::EnableFPSCounter(bool enable)
+bool ApplicationDisplay::GrabInput(bool grab)
+{
+    bool previous = IsInputGrabbed();
+    if (!m_App.RetrieveBoolProperty("allowGrabInputStateChange") || !SDL_WasInit(SDL_INIT_VIDEO))
+        return previous;
+    m_GrabPending = false;
+    if (grab && !PointerGrab::TryGrab()) {
+        // Another program holds the pointer, or the window cannot be seen: the grab is
+        // asked for again in later passes (RetryPendingGrab) instead of waiting here.
+        LogAtLevel(3, "Application::GrabInput: the pointer cannot be grabbed yet.\n");
+        m_GrabPending = true;
+        return previous;
+    }
+    SDL_WM_GrabInput(grab ? SDL_GRAB_ON : SDL_GRAB_OFF);
+    return previous;
+}
+
+void ApplicationDisplay::RetryPendingGrab()
+{
+    if (m_GrabPending && ++m_GrabRetryPasses % kGrabRetryPasses == 0)
+        GrabInput(true);
+}
+
+bool ApplicationDisplay::IsInputGrabbed() const
+{
+    return m_GrabPending ||
+           (SDL_WasInit(SDL_INIT_VIDEO) && SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON);
+}
+
+bool ApplicationDisplay::ShowCursor(bool show)
+{
+    bool previous = IsCursorShown();
+    LogAtLevel(3, "Application::ShowCursor(%s) called, GetCursor returned=%08x, m_W.C.S.=%s\n",
+               show ? "true" : "false", previous ? 1u : 0u, m_WasCursorShown ? "true" : "false");
+    if (m_App.RetrieveBoolProperty("allowShowCursorStateChange") && SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    LogAtLevel(3, "Application::ShowCursor(%s) finished, GetCursor returned=%08x\n",
+               show ? "true" : "false", IsCursorShown() ? 1u : 0u);
+    return previous;
+}
+
+bool ApplicationDisplay::IsCursorShown() const
+{
+    return !SDL_WasInit(SDL_INIT_VIDEO) || SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+void ApplicationDisplay::GetMousePosition(int& x, int& y) const
+{
+    x = y = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_GetMouseState(&x, &y);
+}
+
+void ApplicationDisplay::ReleasePointerForPause()
+{
+    m_SavedInputGrab = m_App.GrabInput(false);
+    m_WasCursorShown = m_App.ShowCursor(true);
+}
+
+void ApplicationDisplay::RestorePointerAfterPause()
+{
+    m_App.ShowCursor(m_WasCursorShown);
+    m_App.GrabInput(m_SavedInputGrab);
+}
+
+void ApplicationDisplay::EnableFPSCounter(bool enable)
 {
     if (enable) {
         if (!m_FPSCounter)
@@ -239,7 +308,7 @@ void Application::EnableFPSCounter(bool enable)
     }
 }
 
-void Application::EnableVideoMemoryCounter(bool enable)
+void ApplicationDisplay::EnableVideoMemoryCounter(bool enable)
 {
     if (enable) {
         if (!m_VideoMemoryCounter) {
@@ -253,20 +322,21 @@ void Application::EnableVideoMemoryCounter(bool enable)
     }
 }
 
-void Application::DestroyDisplayObjects()
+void ApplicationDisplay::DestroyCounters()
 {
     LogAtLevel(3, "~Application - SAFE_DELETE(m_VideoMemoryCounter)\n");
     m_VideoMemoryCounter.reset();
     LogAtLevel(3, "~Application - SAFE_DELETE(m_FPSCounter)\n");
     m_FPSCounter.reset();
-    LogAtLevel(3, "~Application - SAFE_DELETE(m_ScreenManager)\n");
-    m_ScreenManager.reset();
-    DeleteDeadActors();
+}
+
+void ApplicationDisplay::DestroyCanvas()
+{
     LogAtLevel(3, "~Application - SAFE_DELETE(m_MainCanvas)\n");
     m_MainCanvas.reset();
 }
 
-void Application::DestroyDisplayManagers()
+void ApplicationDisplay::DestroyManagers()
 {
     LogAtLevel(3, "~Application - SAFE_DELETE(m_DisplayOld)\n");
     m_DisplayOld.reset();
@@ -274,7 +344,7 @@ void Application::DestroyDisplayManagers()
     m_DisplayManager.reset();
 }
 
-void Application::InitDisplayManager()
+void ApplicationDisplay::InitDisplayManager()
 {
     // The backends start video with the driver the caller chose: remember it before the
     // check below replaces it.
@@ -287,10 +357,72 @@ void Application::InitDisplayManager()
     // are checks of the start-up sequence itself, reported as raised there.
     const char* const step = "Application::InitEngine";
     if (setenv("SDL_VIDEODRIVER", "dummy", 1) != 0)
-        FailCheck(__FILE__, __LINE__, step, "SDL_putenv(\"SDL_VIDEODRIVER=dummy\") == 0");
+        Application::FailCheck(__FILE__, __LINE__, step,
+                               "SDL_putenv(\"SDL_VIDEODRIVER=dummy\") == 0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        FailCheck(__FILE__, __LINE__, step, "SDL_InitSubSystem(0x00000020) == 0");
+        Application::FailCheck(__FILE__, __LINE__, step, "SDL_InitSubSystem(0x00000020) == 0");
     if (CurrentSDLVideoDriverName() != "dummy")
-        FailCheck(__FILE__, __LINE__, step,
-                  "strcmp(SDL_VideoDriverName(buf, bufSize), \"dummy\") == 0");
+        Application::FailCheck(__FILE__, __LINE__, step,
+                               "strcmp(SDL_VideoDriverName(buf, bufSize), \"dummy\") == 0");
+}
+
+std::string FindScreenshotFileName(const std::string& folder, const std::string& appName)
+{
+    char name[320];
+    for (int n = 0; n <= 9998; ++n) {
+        std::snprintf(name, sizeof name, "%.256s_Screenshot-%04d.bmp", appName.c_str(), n);
+        std::string path = folder + name;
+        // Whatever stands at the name (a FIFO, a dangling link) is never opened or replaced.
+        struct stat info;
+        if (::lstat(path.c_str(), &info) == 0 || errno != ENOENT)
+            continue;
+        return path;
+    }
+    return std::string();
+}
+
+void ApplicationDisplay::SaveScreenshot(const std::string& folder, const std::string& appName)
+{
+    SDL_Surface* surface = GetScreenshotSurface();
+    if (!surface) {
+        Log("WARNING: Could not save screenshot: %s\n", "no picture has been drawn");
+        return;
+    }
+    std::string path = FindScreenshotFileName(folder, appName);
+    if (path.empty()) {
+        Log("WARNING: Could not save screenshot: %s\n", "all 9999 screenshot names are taken");
+        return;
+    }
+    Log("Saving screenshot to \"%s\"\n", path.c_str());
+    std::string cause = SaveSurfaceAsBMP(surface, path);
+    if (!cause.empty())
+        Log("WARNING: Could not save the screenshot \"%s\": %s\n", path.c_str(), cause.c_str());
+}
+
+std::string SaveSurfaceAsBMP(SDL_Surface* surface, const std::string& path)
+{
+    // The picture is made in memory first (a BMP is never larger than a header, a full
+    // palette and four bytes a pixel with row padding), so only a whole file reaches disk.
+    const std::size_t capacity =
+        54 + 1024 +
+        static_cast<std::size_t>(surface->h) * (static_cast<std::size_t>(surface->w) * 4 + 4);
+    if (capacity > static_cast<std::size_t>(INT_MAX))
+        return "the picture is too large";
+    std::string bytes(capacity, '\0');
+    SDL_RWops* memory = SDL_RWFromMem(&bytes[0], static_cast<int>(capacity));
+    if (!memory)
+        return SDL_GetError();
+    if (SDL_SaveBMP_RW(surface, memory, 0) != 0) {
+        SDL_RWclose(memory);
+        return SDL_GetError();
+    }
+    int size = SDL_RWtell(memory); // the encoder ends at the end of the file it wrote
+    SDL_RWclose(memory);
+    if (size <= 0)
+        return "the picture could not be encoded";
+    bytes.resize(static_cast<std::size_t>(size));
+    // A screenshot is a new file of the game's own: never written through a link nor over
+    // anything that stands at its name.
+    const FileWriter::Result written = FileWriter::WriteOutput(path, bytes, FileWriter::NEW_ONLY);
+    return written.Ok() ? std::string() : written.reason;
 }

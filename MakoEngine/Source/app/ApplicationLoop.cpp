@@ -134,8 +134,8 @@ void Application::DispatchEvents()
 bool Application::BeginPass()
 {
     m_FrameStartTime = SDL_GetTicks();
-    if (m_TimerManager)
-        m_TimerManager->SetFrameTime(m_FrameStartTime);
+    if (TimerManager* timers = GetTimerManager())
+        timers->SetFrameTime(m_FrameStartTime);
     TickPerformanceManager* tick = m_TickPerformanceManager.get();
     if (tick && m_LogTickInfo && !tick->IsMeasuringPerformance()) {
         tick->StartMeasuringPerformance();
@@ -168,9 +168,9 @@ void Application::PrepareEvents()
         PostEvent(nullptr, MAKO_PAUSEAPP, 1, IntToEventData(m_AppPaused ? 1 : 0));
     }
     if (!ending)
-        RetryPendingGrab();
-    if (m_Shell && !ending)
-        m_Shell->Update();
+        m_Display.RetryPendingGrab();
+    if (GetShell() && !ending)
+        GetShell()->Update();
     // The script debugger's client is served once per pass, like the console.
     if (IsLuaDebuggerActive() && !ending)
         UpdateLuaDebugger();
@@ -184,8 +184,8 @@ void Application::WaitWhilePaused()
 
 void Application::UpdatePassTimers()
 {
-    if (m_TimerManager)
-        m_TimerManager->Update();
+    if (TimerManager* timers = GetTimerManager())
+        timers->Update();
 }
 
 void Application::HoldPass()
@@ -219,7 +219,7 @@ void Application::FinishPass(bool pausedPass)
 {
     // A paused pass shows nothing: it is no frame for the frame-rate display.
     if (!pausedPass)
-        CountFrame();
+        m_Display.CountFrame(m_FrameStartTime);
     TickPerformanceManager* tick = m_TickPerformanceManager.get();
     if (tick && tick->IsMeasuringPerformance()) {
         tick->EndTick();
@@ -233,7 +233,7 @@ void Application::SendQuitNotices()
     if (m_QuitNoticesSent)
         return;
     m_QuitNoticesSent = true;
-    Event change = MakeEvent(MAKO_SCREENCHANGE, 0, nullptr, CurrentScreenForNotice());
+    Event change = MakeEvent(MAKO_SCREENCHANGE, 0, nullptr, m_Screens.GetCurrentScreen());
     OnEvent(change);
     Event quit = MakeEvent(MAKO_APPQUIT);
     OnEvent(quit);
@@ -327,20 +327,18 @@ void Application::DoPauseApp(bool pause)
     m_AppPaused = pause;
     LogAtLevel(3, "Application::DoPauseApp(%s) called, IsCursorShown=%s, m_W.C.S.=%s\n",
                pause ? "true" : "false", IsCursorShown() ? "true" : "false",
-               m_WasCursorShown ? "true" : "false");
+               m_Display.WasCursorShown() ? "true" : "false");
     if (pause) {
-        PauseSound();
-        m_SavedInputGrab = GrabInput(false);
-        m_WasCursorShown = ShowCursor(true);
-        if (m_ShortcutTimer && m_TimerManager)
-            m_TimerManager->KillTimer(m_ShortcutTimer);
+        m_Subsystems.PauseSound();
+        m_Display.ReleasePointerForPause();
+        if (m_ShortcutTimer && GetTimerManager())
+            GetTimerManager()->KillTimer(m_ShortcutTimer);
         m_ShortcutTimer = 0;
         LogAtLevel(3, "Application::DoPauseApp(%s), m_WasCursorShown is now=%s\n",
-                   pause ? "true" : "false", m_WasCursorShown ? "true" : "false");
+                   pause ? "true" : "false", m_Display.WasCursorShown() ? "true" : "false");
     } else {
-        ShowCursor(m_WasCursorShown);
-        GrabInput(m_SavedInputGrab);
-        ResumeSound();
+        m_Display.RestorePointerAfterPause();
+        m_Subsystems.ResumeSound();
         if ((m_Flags & APPFLAG_SHORTCUTS_ARMED) && !(SDL_GetModState() & KMOD_ALT))
             DisarmShortcutKeys();
     }
@@ -354,13 +352,13 @@ void Application::PauseGame(bool pause)
     if (pause && !paused) {
         LogAtLevel(3, "Pausing Game\n");
         m_Flags |= APPFLAG_GAME_PAUSE_REQUESTED;
-        if (m_TimerManager)
-            m_TimerManager->PauseAllTimers(TIMER_PAUSED_GAME);
+        if (GetTimerManager())
+            GetTimerManager()->PauseAllTimers(TIMER_PAUSED_GAME);
         PostEvent(nullptr, MAKO_PAUSEGAME, 1);
     } else if (!pause && paused) {
         LogAtLevel(3, "Resuming Game\n");
-        if (m_TimerManager)
-            m_TimerManager->ResumeAllTimers(TIMER_PAUSED_GAME);
+        if (GetTimerManager())
+            GetTimerManager()->ResumeAllTimers(TIMER_PAUSED_GAME);
         m_Flags &= ~(APPFLAG_GAME_PAUSED | APPFLAG_GAME_PAUSE_REQUESTED);
         PostEvent(nullptr, MAKO_PAUSEGAME, 0);
     }

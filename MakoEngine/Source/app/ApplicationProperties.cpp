@@ -13,8 +13,12 @@ void Application::SetHWAccelFromLua(const LuaPlus::LuaObject& value)
 
 void Application::RegisterProperties(Class& c)
 {
-    c.RegisterPropertyGetter(
-        MakeMemberAccessor<PROPERTY_BOOL>(&Application::m_HWAccel, "enableHWAccel"));
+    c.RegisterPropertyGetter(MakeMemberAccessor(
+        PROPERTY_BOOL,
+        [](Object& object) -> void* {
+            return CastPropertyObject<Application>(object).GetDisplay().HWAccelFlag();
+        },
+        "enableHWAccel"));
     c.RegisterPropertySetter(
         MakeFunctionAccessor(&Application::SetHWAccelFromLua, "enableHWAccel"));
     RegisterMemberProperty<PROPERTY_BOOL>(c, &Application::m_LogTickInfo, "logTickInfo");

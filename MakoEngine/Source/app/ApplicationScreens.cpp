@@ -1,19 +1,27 @@
-// The application's side of the screens: creating the screen manager at the end of
-// engine start-up, ticking the shown screen each pass (and telling what saves were refused),
-// and offering it the events that the application itself did not consume.
-#include "app/Application.h"
+// The application's screens: the screen manager, ticking and drawing the shown screen,
+// and offering it the events the application itself did not consume.
+#include "app/ApplicationScreens.h"
 
 #include "core/Log.h"
 #include "core/SaveNotice.h"
 #include "screens/Screen.h"
 #include "screens/ScreenManager.h"
 
-void Application::InitScreenManager()
+ApplicationScreens::ApplicationScreens() = default;
+
+ApplicationScreens::~ApplicationScreens() = default;
+
+void ApplicationScreens::InitScreenManager()
 {
     m_ScreenManager = std::make_unique<ScreenManager>();
 }
 
-void Application::Tick()
+Screen* ApplicationScreens::GetCurrentScreen() const
+{
+    return m_ScreenManager ? m_ScreenManager->GetCurrentScreen() : nullptr;
+}
+
+void ApplicationScreens::Tick()
 {
     if (m_ScreenManager)
         m_ScreenManager->TickCurrentScreen();
@@ -21,18 +29,36 @@ void Application::Tick()
     SaveNotice::TellPending();
 }
 
-bool Application::OfferToScreens(const Event& event)
+void ApplicationScreens::Draw(Canvas& canvas)
+{
+    if (m_ScreenManager)
+        m_ScreenManager->Draw(canvas);
+}
+
+bool ApplicationScreens::OfferEvent(const Event& event)
 {
     return m_ScreenManager && m_ScreenManager->OnEvent(event);
 }
 
-bool Application::IsDialogVisible() const
+bool ApplicationScreens::IsDialogVisible() const
 {
-    Screen* current = m_ScreenManager ? m_ScreenManager->GetCurrentScreen() : nullptr;
+    Screen* current = GetCurrentScreen();
     return current && current->IsDialogVisible();
 }
 
-void* Application::CurrentScreenForNotice() const
+bool ApplicationScreens::HandlesDisplayToggle() const
 {
-    return m_ScreenManager ? m_ScreenManager->GetCurrentScreen() : nullptr;
+    Screen* current = GetCurrentScreen();
+    return current && current->HandlesDisplayToggle();
+}
+
+EventReceiver* ApplicationScreens::WindowNoticeTarget() const
+{
+    return m_ScreenManager.get();
+}
+
+void ApplicationScreens::Destroy()
+{
+    LogAtLevel(3, "~Application - SAFE_DELETE(m_ScreenManager)\n");
+    m_ScreenManager.reset();
 }

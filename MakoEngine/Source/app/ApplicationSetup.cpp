@@ -265,7 +265,7 @@ void Application::InitFolderNames(const std::string& folderName)
     m_FolderName = folderName;
     m_AppDataFolderName = WithTrailingSeparator("tessarine\\" + folderName, '\\');
     m_DocumentsFolderName = WithTrailingSeparator(folderName + " Documents", '\\');
-    m_WindowTitle = folderName;
+    m_Display.SetWindowTitle(folderName);
 }
 
 void Application::InitExePath()
@@ -419,33 +419,33 @@ void Application::ReadConfig()
     // A save through a player's link into another folder leaves no lock file there.
     SaveTurn::KeepLocksIn({FolderOf(m_ConfigFile), GetPlayerCardsFolder()});
     RemoveStaleSaves(saved, m_AppCode, GetPlayerCardsFolder());
-    m_Config->ReadFile(m_ConfigFile);
+    GetConfig()->ReadFile(m_ConfigFile);
 
     if (RetrieveBoolProperty("overrideHWAccelInConfig")) {
-        m_Config->SetBoolean("use_3d_acceleration", m_HWAccel);
+        GetConfig()->SetBoolean("use_3d_acceleration", IsHWAccelEnabled());
     } else {
-        LuaPlus::LuaObject configured = m_Config->GetObject("use_3d_acceleration");
+        LuaPlus::LuaObject configured = GetConfig()->GetObject("use_3d_acceleration");
         if (configured.IsBoolean())
             SetHWAccelEnabled(configured.GetBoolean());
         else
-            m_Config->SetBoolean("use_3d_acceleration", m_HWAccel);
+            GetConfig()->SetBoolean("use_3d_acceleration", IsHWAccelEnabled());
     }
     // What the start itself settled is not the user's change: a copy that changes nothing
     // writes nothing.
-    m_Config->NoteTakenIn(m_ConfigFile);
+    GetConfig()->NoteTakenIn(m_ConfigFile);
 }
 
 std::string Application::WriteConfig()
 {
     MAKO_ASSERT(!m_ConfigFile.empty());
-    if (!m_Config)
+    if (!GetConfig())
         return "there is no configuration";
     if (SkipSaveOfCutShortStart())
         return "the start was cut short";
     // A configuration that cannot be saved (full disk, read-only folder) costs the user the
     // changes of this run, not the program: the old file stays as it was.
     try {
-        const KeeperSave save = m_Config->Write(m_ConfigFile);
+        const KeeperSave save = GetConfig()->Write(m_ConfigFile);
         return save.IsSaved() ? std::string() : save.reason;
     } catch (const FileWriteError& e) {
         Log("Warning: Could not save the configuration \"%s\": %s. The previous file was "
@@ -485,7 +485,7 @@ void Application::InitLogLevel()
     LuaPlus::LuaObject asked;
     RetrieveProperty(asked, "logLevel");
     LuaPlus::LuaObject configured =
-        m_Config ? m_Config->GetObject("log_level") : LuaPlus::LuaObject();
+        GetConfig() ? GetConfig()->GetObject("log_level") : LuaPlus::LuaObject();
     int level = 0;
     if (asked.IsNil() && configured.IsNumber()) {
         // The levels the log knows, 0 (silent) to 4 (every line); the range is checked on
