@@ -655,6 +655,50 @@ void Ball::KeepOutOfWalls()
     SyncFromPhysics();
 }
 
+namespace {
+std::vector<Ball*> s_LivingBalls;
+} // namespace
+
+Ball::Listed::Listed(Ball* listed) : ball(listed)
+{
+    s_LivingBalls.push_back(ball);
+}
+
+Ball::Listed::~Listed()
+{
+    s_LivingBalls.erase(std::find(s_LivingBalls.begin(), s_LivingBalls.end(), ball));
+}
+
+void Ball::HoldCentresInsideField(World& world, void*)
+{
+    const FieldBounds field = FieldBounds::Current();
+    for (Ball* ball : s_LivingBalls)
+        if (ball->GetWorld() == &world)
+            ball->HoldCentreInside(field.left, field.right, field.top, field.bottom);
+}
+
+void Ball::HoldCentreInside(double left, double right, double top, double bottom)
+{
+    PhysicsBody* body = GetPhysicsBody();
+    if (!body || !m_Geom || !m_Geom->IsEnabled() || IsDead() || m_Paddle.Get())
+        return;
+    const Vector2D c = body->GetPosition();
+    // A place that is no number, or a field turned inside out, is the tick's to mend.
+    auto hold = [](double v, double low, double high) {
+        return low <= high && !std::isnan(v) ? std::clamp(v, low, high) : v;
+    };
+    const double x = hold(c.x, left, right), y = hold(c.y, top, bottom);
+    if (x == c.x && y == c.y)
+        return;
+    Vector2D v = body->GetLinearVel();
+    if ((x - c.x) * v.x < 0)
+        v.x = 0;
+    if ((y - c.y) * v.y < 0)
+        v.y = 0;
+    body->SetPosition(x, y);
+    body->SetLinearVel(v.x, v.y);
+}
+
 // ---- Count-down -----------------------------------------------------------------------------
 
 void Ball::KillCountDownLabels()
@@ -866,6 +910,8 @@ void Ball::RegulateSpeed()
 void Ball::UpdatePhysics(World* world)
 {
     ArcadeStructure::UpdatePhysics(world);
+    if (world)
+        world->AddSubStepHook(&Ball::HoldCentresInsideField, nullptr);
     if (!m_Paddle.Get() || m_Active) {
         SetCategoryBits(kBallCategory);
         SetCollideBits(kBallCollideMask);

@@ -533,11 +533,37 @@ void World::RunSubStep(float h, CollisionCallback callback, void* context)
         ApplyStepForces();
         dWorldQuickStep(m_World, h);
     }
+    RunSubStepHooks();
     dJointGroupEmpty(m_ContactGroup);
     m_Contacts.clear();
     ApplyQueuedChanges();
     RefreshMeshTransforms();
     StepGradualChanges();
+}
+
+void World::AddSubStepHook(SubStepHook hook, void* context)
+{
+    const auto entry = std::make_pair(hook, context);
+    if (hook &&
+        std::find(m_SubStepHooks.begin(), m_SubStepHooks.end(), entry) == m_SubStepHooks.end())
+        m_SubStepHooks.push_back(entry);
+}
+
+void World::RemoveSubStepHook(SubStepHook hook, void* context)
+{
+    m_SubStepHooks.erase(
+        std::remove(m_SubStepHooks.begin(), m_SubStepHooks.end(), std::make_pair(hook, context)),
+        m_SubStepHooks.end());
+}
+
+// A copy is walked, so a hook may add or remove hooks.
+void World::RunSubStepHooks()
+{
+    if (m_SubStepHooks.empty())
+        return;
+    m_RunningHooks.assign(m_SubStepHooks.begin(), m_SubStepHooks.end());
+    for (const auto& [hook, context] : m_RunningHooks)
+        hook(*this, context);
 }
 
 void World::CollideSpaces()

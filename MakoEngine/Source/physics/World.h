@@ -94,8 +94,8 @@ public:
     // Advances the simulation by dt seconds in GetCollisionIterations() sub-steps (or
     // more, see RequestSubSteps); each runs the collision pass, the contact pass, the
     // callback for every contact, the integration, the mesh refresh and one step of the
-    // gradual changes. Afterwards every body is held to the plane (also when there are no
-    // sub-steps).
+    // gradual changes; the sub-step hooks follow each integration. Afterwards every body is
+    // held to the plane (also when there are no sub-steps).
     // Forces: each body's forces added since the last step (PhysicsBody::AddForce, in
     // mass × pixels per second²) act in every sub-step, so over the whole of dt, and are
     // spent when the step ends: the impulse a force gives is force × dt whatever the
@@ -109,6 +109,17 @@ public:
 
     // True while Step runs (see the step lock above).
     bool IsLocked() const { return m_Locked; }
+
+    // Work that must follow every integration: each hook runs, in the order added, right
+    // after each sub-step's integration (inside the step lock), before the next sub-step's
+    // collision pass and before Step returns, so what a hook holds is all that any later
+    // contact, callback or reader of the bodies sees. The owner of the bodies uses it to
+    // keep them within bounds the world knows nothing of. A hook added twice (same function
+    // and context) runs once; one added or removed during a step counts from the next
+    // sub-step. An exception from a hook abandons the step like one from the callback.
+    using SubStepHook = void (*)(World& world, void* context);
+    void AddSubStepHook(SubStepHook hook, void* context);
+    void RemoveSubStepHook(SubStepHook hook, void* context);
 
     // New geometries in the world's static space (they have no body yet), owned by the
     // caller. A box is width × height × 100 pixels; a mesh takes its data over. Made while
@@ -236,6 +247,7 @@ private:
     // with the static space.
     void CollideSpaces();
     void RunSubStep(float h, CollisionCallback callback, void* context);
+    void RunSubStepHooks();
     void ReportContacts(CollisionCallback callback, void* context);
     void RemoveDuplicateContacts();
     // Lists what RemoveDuplicateContacts visits: the records of each pair, and under each
@@ -286,6 +298,8 @@ private:
     std::vector<std::size_t> m_SlotLast; // and the record it was last seen in
     std::vector<char> m_ContactRemoved;
     std::vector<PhysicsBody*> m_Bodies;
+    std::vector<std::pair<SubStepHook, void*>> m_SubStepHooks;
+    std::vector<std::pair<SubStepHook, void*>> m_RunningHooks; // the hooks of the current call
     std::vector<PhysicsGeom*> m_MeshGeoms;
     std::vector<PhysicsGeom*> m_GradualGeoms;
     std::vector<PhysicsGeom*> m_Geoms;
