@@ -283,7 +283,7 @@ TEST_F(FieldContainmentTest, APaddleSqueezingABallIntoAWallLeavesItAtTheFace)
 TEST_F(FieldContainmentTest, NoSubStepLeavesACentreOfAHeapPastAWallsFace)
 {
     static std::string past; // the first centre past a face after a sub-step
-    const auto after = [](World&, void* balls) {
+    const auto after = [](World&, void* balls, bool) {
         for (Actor* ball : static_cast<ActorGroup*>(balls)->GetMembers())
             past = past.empty() ? Outside(static_cast<Ball*>(ball)) : past;
     };

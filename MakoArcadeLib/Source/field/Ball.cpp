@@ -669,15 +669,15 @@ Ball::Listed::~Listed()
     s_LivingBalls.erase(std::find(s_LivingBalls.begin(), s_LivingBalls.end(), ball));
 }
 
-void Ball::HoldCentresInsideField(World& world, void*)
+void Ball::HoldCentresInsideField(World& world, void*, bool integrated)
 {
     const FieldBounds field = FieldBounds::Current();
     for (Ball* ball : s_LivingBalls)
         if (ball->GetWorld() == &world)
-            ball->HoldCentreInside(field.left, field.right, field.top, field.bottom);
+            ball->HoldCentreInside(field, integrated);
 }
 
-void Ball::HoldCentreInside(double left, double right, double top, double bottom)
+void Ball::HoldCentreInside(const FieldBounds& field, bool integrated)
 {
     PhysicsBody* body = GetPhysicsBody();
     if (!body || !m_Geom || !m_Geom->IsEnabled() || IsDead() || m_Paddle.Get())
@@ -687,9 +687,15 @@ void Ball::HoldCentreInside(double left, double right, double top, double bottom
     auto hold = [](double v, double low, double high) {
         return low <= high && !std::isnan(v) ? std::clamp(v, low, high) : v;
     };
-    const double x = hold(c.x, left, right), y = hold(c.y, top, bottom);
+    const double x = hold(c.x, field.left, field.right), y = hold(c.y, field.top, field.bottom);
     if (x == c.x && y == c.y)
         return;
+    if (!integrated && s_PutBackObserver) {
+        const Point<double> in = InsideField(c.x, c.y);
+        s_PutBackObserver->OnPutBack(*this, c.x, c.y,
+                                     std::max(std::fabs(in.x - c.x), std::fabs(in.y - c.y)),
+                                     m_PaddlePassTouched || m_TicksSincePaddleHit <= 1);
+    }
     Vector2D v = body->GetLinearVel();
     if ((x - c.x) * v.x < 0)
         v.x = 0;

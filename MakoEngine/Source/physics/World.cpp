@@ -476,6 +476,7 @@ void World::Step(double dt, CollisionCallback callback, void* context)
         m_RequestedSubSteps = 0;
         m_LastSubSteps = n;
         if (n > 0) {
+            RunSubStepHooks(false);
             const float h = float(dt / n);
             for (int i = 0; i < n; ++i)
                 RunSubStep(h, callback, context);
@@ -533,7 +534,7 @@ void World::RunSubStep(float h, CollisionCallback callback, void* context)
         ApplyStepForces();
         dWorldQuickStep(m_World, h);
     }
-    RunSubStepHooks();
+    RunSubStepHooks(true);
     dJointGroupEmpty(m_ContactGroup);
     m_Contacts.clear();
     ApplyQueuedChanges();
@@ -557,13 +558,13 @@ void World::RemoveSubStepHook(SubStepHook hook, void* context)
 }
 
 // A copy is walked, so a hook may add or remove hooks.
-void World::RunSubStepHooks()
+void World::RunSubStepHooks(bool integrated)
 {
     if (m_SubStepHooks.empty())
         return;
     m_RunningHooks.assign(m_SubStepHooks.begin(), m_SubStepHooks.end());
     for (const auto& [hook, context] : m_RunningHooks)
-        hook(*this, context);
+        hook(*this, context, integrated);
 }
 
 void World::CollideSpaces()
@@ -758,9 +759,9 @@ void World::RemoveDuplicateContacts()
 
 // Gives each geometry of the records a slot, lists under each slot, in the records' order,
 // the records that may be snapped there (they push, their other geometry has edges and their
-// position is finite: a position that is not finite is near nothing), and chains the records of each
-// pair (grouped by the pair's lower slot, each group marking the higher slots it meets).
-// Every step is linear in the records.
+// position is finite: a position that is not finite is near nothing), and chains the records of
+// each pair (grouped by the pair's lower slot, each group marking the higher slots it meets). Every
+// step is linear in the records.
 void World::LinkContacts()
 {
     const std::size_t count = m_Contacts.size();

@@ -94,8 +94,8 @@ public:
     // Advances the simulation by dt seconds in GetCollisionIterations() sub-steps (or
     // more, see RequestSubSteps); each runs the collision pass, the contact pass, the
     // callback for every contact, the integration, the mesh refresh and one step of the
-    // gradual changes; the sub-step hooks follow each integration. Afterwards every body is
-    // held to the plane (also when there are no sub-steps).
+    // gradual changes; the sub-step hooks run first and after each integration.
+    // Afterwards every body is held to the plane (also when there are no sub-steps).
     // Forces: each body's forces added since the last step (PhysicsBody::AddForce, in
     // mass × pixels per second²) act in every sub-step, so over the whole of dt, and are
     // spent when the step ends: the impulse a force gives is force × dt whatever the
@@ -110,14 +110,14 @@ public:
     // True while Step runs (see the step lock above).
     bool IsLocked() const { return m_Locked; }
 
-    // Work that must follow every integration: each hook runs, in the order added, right
-    // after each sub-step's integration (inside the step lock), before the next sub-step's
-    // collision pass and before Step returns, so what a hook holds is all that any later
-    // contact, callback or reader of the bodies sees. The owner of the bodies uses it to
-    // keep them within bounds the world knows nothing of. A hook added twice (same function
-    // and context) runs once; one added or removed during a step counts from the next
-    // sub-step. An exception from a hook abandons the step like one from the callback.
-    using SubStepHook = void (*)(World& world, void* context);
+    // Work that must come before every collision pass: each hook runs, in the order added,
+    // once when Step begins (integrated false) and right after each sub-step's integration
+    // (integrated true), inside the step lock, so what a hook holds is all that any contact,
+    // callback or later reader of the bodies sees. The owner of the bodies uses it to keep
+    // them within bounds the world knows nothing of. A hook added twice (same function and
+    // context) runs once; one added or removed during a step counts from its next call. An
+    // exception from a hook abandons the step like one from the callback.
+    using SubStepHook = void (*)(World& world, void* context, bool integrated);
     void AddSubStepHook(SubStepHook hook, void* context);
     void RemoveSubStepHook(SubStepHook hook, void* context);
 
@@ -247,7 +247,7 @@ private:
     // with the static space.
     void CollideSpaces();
     void RunSubStep(float h, CollisionCallback callback, void* context);
-    void RunSubStepHooks();
+    void RunSubStepHooks(bool integrated);
     void ReportContacts(CollisionCallback callback, void* context);
     void RemoveDuplicateContacts();
     // Lists what RemoveDuplicateContacts visits: the records of each pair, and under each
