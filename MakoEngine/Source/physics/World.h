@@ -51,6 +51,7 @@
 // destroyed from inside its own step ends the program with a message: the step would
 // otherwise go on in freed memory.
 #include "core/Object.h"
+#include "physics/ContactMerger.h"
 #include "physics/ContactRecord.h"
 
 #include <ode/ode.h>
@@ -249,11 +250,6 @@ private:
     void RunSubStep(float h, CollisionCallback callback, void* context);
     void RunSubStepHooks(bool integrated);
     void ReportContacts(CollisionCallback callback, void* context);
-    void RemoveDuplicateContacts();
-    // Lists what RemoveDuplicateContacts visits: the records of each pair, and under each
-    // geometry the records whose other geometry has edges (m_ContactLinks and the slots).
-    void LinkContacts();
-    void SnapPair(std::size_t a, std::size_t b, const double normalA[2]);
     void CreateContactJoints();
     // The depth up to which a body yields to the world's mixing against a never-soft
     // geometry.
@@ -277,26 +273,8 @@ private:
     int m_LastSubSteps = 0;
     std::size_t m_NearPairs = 0;
     std::vector<ContactRecord> m_Contacts;
-    // The contact pass's working lists, kept between sub-steps for their storage. Each
-    // geometry of the records has a slot (PhysicsGeom::m_ContactSlot); a record is listed
-    // under each of its geometries whose other geometry has edges, in the records' order.
-    struct ContactLinks
-    {
-        std::size_t slot[2];      // the slots of geom1 and geom2
-        bool listed[2];           // listed under geom1, geom2
-        std::size_t place[2];     // where in those lists
-        std::size_t samePairNext; // the next record of the same pair, or none
-    };
-    std::uint64_t m_ContactPass = 0;
-    std::vector<ContactLinks> m_ContactLinks;
-    std::vector<std::size_t> m_SlotStart; // slot s's listed records: [start[s], start[s + 1])
-    std::vector<std::size_t> m_SlotRecords;
-    std::vector<std::size_t> m_PairStart; // the records whose lower slot is s
-    std::vector<std::size_t> m_PairRecords;
-    std::vector<std::size_t> m_SlotFill;
-    std::vector<std::size_t> m_SlotMark; // per slot: the lower slot last seen with it + 1
-    std::vector<std::size_t> m_SlotLast; // and the record it was last seen in
-    std::vector<char> m_ContactRemoved;
+    // Merges and snaps the records before they become joints.
+    ContactMerger m_ContactMerger;
     std::vector<PhysicsBody*> m_Bodies;
     std::vector<std::pair<SubStepHook, void*>> m_SubStepHooks;
     std::vector<std::pair<SubStepHook, void*>> m_RunningHooks; // the hooks of the current call
