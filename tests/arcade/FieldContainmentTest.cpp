@@ -282,10 +282,17 @@ TEST_F(FieldContainmentTest, APaddleSqueezingABallIntoAWallLeavesItAtTheFace)
 // of big balls at top speed: the balls at the wall are pushed by all the rest at once.
 TEST_F(FieldContainmentTest, NoSubStepLeavesACentreOfAHeapPastAWallsFace)
 {
-    static std::string past; // the first centre past a face after a sub-step
+    static std::string past; // the deepest centre past a face after a sub-step
+    static double deepest;
     const auto after = [](World&, void* balls, bool) {
-        for (Actor* ball : static_cast<ActorGroup*>(balls)->GetMembers())
-            past = past.empty() ? Outside(static_cast<Ball*>(ball)) : past;
+        const FieldBounds f = FieldBounds::Current();
+        for (Actor* ball : static_cast<ActorGroup*>(balls)->GetMembers()) {
+            const Point<double> c = static_cast<Ball*>(ball)->GetGeom()->GetCenter();
+            const double by = std::max({f.left - c.x, c.x - f.right, f.top - c.y, c.y - f.bottom});
+            if (by > deepest)
+                past = Outside(static_cast<Ball*>(ball)) + ", " + std::to_string(by) + " px past";
+            deepest = std::max(deepest, by);
+        }
     };
     const struct
     {
@@ -304,6 +311,7 @@ TEST_F(FieldContainmentTest, NoSubStepLeavesACentreOfAHeapPastAWallsFace)
             SetSpeedAndEnergy(ball, heap.speed, 0);
         }
         past.clear();
+        deepest = 0.0;
         root->world.AddSubStepHook(after, &logic.balls);
         passes.Step(30);
         root->world.RemoveSubStepHook(after, &logic.balls);
