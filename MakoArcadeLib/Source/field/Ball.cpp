@@ -657,6 +657,22 @@ void Ball::KeepOutOfWalls()
 
 namespace {
 std::vector<Ball*> s_LivingBalls;
+
+// Whether another free ball of the ball's world touches it: only the push of a heap may carry
+// a centre past a wall's face within a sub-step.
+bool Heaped(const Ball& ball, const Vector2D& c)
+{
+    for (const Ball* other : s_LivingBalls) {
+        const PhysicsBody* body = other->GetPhysicsBody();
+        if (other == &ball || !body || other->GetWorld() != ball.GetWorld() || other->IsDead() ||
+            other->GetPaddle())
+            continue;
+        const Vector2D o = body->GetPosition();
+        if (std::hypot(o.x - c.x, o.y - c.y) <= ball.GetRadius() + other->GetRadius() + 1.0)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 Ball::Listed::Listed(Ball* listed) : ball(listed)
@@ -690,7 +706,10 @@ void Ball::HoldCentreInside(const FieldBounds& field, bool integrated)
     const double x = hold(c.x, field.left, field.right), y = hold(c.y, field.top, field.bottom);
     if (x == c.x && y == c.y)
         return;
-    if (!integrated && s_PutBackObserver) {
+    // Only a heap's push may carry a centre past the face within a sub-step: a ball held
+    // there with no ball touching it, or before any integration, is a fault the observer
+    // hears of, as from KeepOutOfWalls.
+    if (s_PutBackObserver && (!integrated || !Heaped(*this, c))) {
         const Point<double> in = InsideField(c.x, c.y);
         s_PutBackObserver->OnPutBack(*this, c.x, c.y,
                                      std::max(std::fabs(in.x - c.x), std::fabs(in.y - c.y)),
