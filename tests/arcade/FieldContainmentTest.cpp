@@ -277,3 +277,47 @@ TEST_F(FieldContainmentTest, APaddleSqueezingABallIntoAWallLeavesItAtTheFace)
     }
     EXPECT_EQ(-2048, logic.walls[1]->GetX()) << "the left wall keeps its place";
 }
+
+// Heaps made in one place (as a ball split over and over makes them) by a wall, in a corner,
+// of big balls at top speed: the balls at the wall are pushed by all the rest at once.
+TEST_F(FieldContainmentTest, NoSubStepLeavesACentreOfAHeapPastAWallsFace)
+{
+    static std::string past; // the deepest centre past a face after a sub-step
+    static double deepest;
+    const auto after = [](World&, void* balls, bool) {
+        const FieldBounds f = FieldBounds::Current();
+        for (Actor* ball : static_cast<ActorGroup*>(balls)->GetMembers()) {
+            const Point<double> c = static_cast<Ball*>(ball)->GetGeom()->GetCenter();
+            const double by = std::max({f.left - c.x, c.x - f.right, f.top - c.y, c.y - f.bottom});
+            if (by > deepest)
+                past = Outside(static_cast<Ball*>(ball)) + ", " + std::to_string(by) + " px past";
+            deepest = std::max(deepest, by);
+        }
+    };
+    const struct
+    {
+        int balls, size;
+        double speed, x, y, dx, dy;
+    } heaps[] = {{64, 2, 600, 612, 240, 1, 0},  {64, 2, 600, 28, 48, -0.7, -0.7},
+                 {64, 2, 600, 320, 48, 0, -1},  {128, 2, 600, 612, 240, 1, 0},
+                 {64, 4, 2400, 612, 240, 1, 0}, {64, 6, 2400, 600, 240, 1, 0}};
+    for (const auto& heap : heaps) {
+        gBallSpeed.minBallSpeed = gBallSpeed.maxBallSpeed = gBallSpeed.maxBallOrdinarySpeed =
+            heap.speed;
+        for (int i = 0; i < heap.balls; ++i) {
+            Ball* ball = AddBall(heap.x + (i % 8) * 0.5, heap.y + (i / 8) * 0.5,
+                                 heap.dx * heap.speed, heap.dy * heap.speed);
+            ball->SetSize(BallRadii[heap.size], BallRadii[heap.size], heap.size);
+            SetSpeedAndEnergy(ball, heap.speed, 0);
+        }
+        past.clear();
+        deepest = 0.0;
+        root->world.AddSubStepHook(after, &logic.balls);
+        passes.Step(30);
+        root->world.RemoveSubStepHook(after, &logic.balls);
+        EXPECT_EQ("", past) << heap.balls << " of size " << heap.size << " at " << heap.x;
+        for (Actor* ball : std::list<Actor*>(logic.balls.GetMembers()))
+            ball->Kill();
+        passes.Step();
+    }
+}

@@ -14,7 +14,7 @@
 //   fieldsweep --values all [--seeds N] [--limit passes]
 //   fieldsweep --combinations DRAWN|all [--draw SEED] [--part K/N] [--seeds N] [--limit passes]
 //   fieldsweep --bound all|K [--seeds N | --seeds FIRST-LAST] [--limit passes]
-//   fieldsweep --fair precise|noise [--seeds ...] [--levels Name,...] [--limit passes]
+//   fieldsweep --fair precise|noise [--seeds ...] [--levels Name,...] [--part K/N] [--limit passes]
 //   fieldsweep --copies all|K|drawn|drawnK [--seeds N] [--limit passes]
 //
 // --without clears that key of each level's table before its games (for instance
@@ -176,7 +176,7 @@ int main(int argc, char** argv)
                     "[--limit passes]\n"
                     "       fieldsweep --bound all|K [--seeds ...] [--limit passes]\n"
                     "       fieldsweep --fair precise|noise [--seeds ...] [--levels Name,...] "
-                    "[--limit passes]\n"
+                    "[--part K/N] [--limit passes]\n"
                     "       fieldsweep --copies all|K|drawn|drawnK [--seeds N] [--limit passes]\n");
         return 2;
     }

@@ -5,7 +5,10 @@
 // per level: won, lost, the balls the rule took, the longest stretch the rule counted toward
 // setting the balls astray against StallRule::kStillPasses, and the longest run without a
 // step against what play is granted before the rule acts (kPlayPasses + kStillPasses), each
-// with its margin (the limit over the stretch).
+// with its margin (the limit over the stretch). The rule's stretches are judged with the
+// player's strokes in them (FairStretch): one the player struck in stays within kStillPasses
+// by FairStretch::kFairMargin, and holds at most FairStretch::kMostUncounted strokes. --part K/N
+// plays every N-th level from the K-th.
 #include "FieldSweepGame.h"
 
 #include <cstdio>

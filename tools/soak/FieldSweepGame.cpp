@@ -117,7 +117,10 @@ Game Sweep::Play(const std::string& level, unsigned seed, int balls)
         }
         m_Player.PlayOnePass(logic, true);
         m_Passes.Step();
-        game.mostRuleStill = std::max(game.mostRuleStill, logic->GetGoals().GetStallRule().GetStillPasses());
+        game.mostRuleStill =
+            std::max(game.mostRuleStill, logic->GetGoals().GetStallRule().GetStillPasses());
+        if (m_Options.fair >= 0)
+            game.fair.Watch(logic);
         if (const std::string held = HeldBallPastWall(logic); !held.empty()) {
             game.outcome = ESCAPED;
             game.fault = level + " seed " + std::to_string(seed) + " pass " +

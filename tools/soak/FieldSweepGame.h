@@ -4,6 +4,7 @@
 // level that stops moving on, a held ball reaching into a wall), with the figures every mode
 // of the sweep judges. The sweep's options and the setting a case makes live here too: every
 // mode reads them.
+#include "FairStretch.h"
 #include "autoplay/AutoPlayer.h"
 #include "logic/LevelManager.h"
 #include "support/engine/PassHarness.h"
@@ -43,6 +44,7 @@ struct Game
     long long bound = 0;
     int takings = 0;       // the times the stall rule took the balls
     int mostRuleStill = 0; // the longest stretch the rule counted toward setting balls astray
+    FairStretch fair;      // the rule's stretches and the player's strokes in them (--fair)
 };
 
 // A game whose field no brick motion moves out and whose walls nothing presses a ball into
@@ -61,7 +63,7 @@ struct Options
     bool combinations = false;
     int drawn = 0;           // triples drawn beside the fixed pairs
     unsigned drawSeed = 89;  // the seed they are drawn with
-    int part = 1, parts = 1; // plays the combinations i with i % parts == part - 1
+    int part = 1, parts = 1; // plays the combinations (or --fair levels) i with i % parts == part - 1
     int bound = -1;          // --bound: the case played, or kAllCases
     int fair = -1;           // --fair: 1 precise, 0 noise
     bool copies = false;

@@ -655,6 +655,75 @@ void Ball::KeepOutOfWalls()
     SyncFromPhysics();
 }
 
+namespace {
+std::vector<Ball*> s_LivingBalls;
+
+// Whether another free ball of the ball's world touches it: only the push of a heap may carry
+// a centre past a wall's face within a sub-step.
+bool Heaped(const Ball& ball, const Vector2D& c)
+{
+    for (const Ball* other : s_LivingBalls) {
+        const PhysicsBody* body = other->GetPhysicsBody();
+        if (other == &ball || !body || other->GetWorld() != ball.GetWorld() || other->IsDead() ||
+            other->GetPaddle())
+            continue;
+        const Vector2D o = body->GetPosition();
+        if (std::hypot(o.x - c.x, o.y - c.y) <= ball.GetRadius() + other->GetRadius() + 1.0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+Ball::Listed::Listed(Ball* listed) : ball(listed)
+{
+    s_LivingBalls.push_back(ball);
+}
+
+Ball::Listed::~Listed()
+{
+    s_LivingBalls.erase(std::find(s_LivingBalls.begin(), s_LivingBalls.end(), ball));
+}
+
+void Ball::HoldCentresInsideField(World& world, void*, bool integrated)
+{
+    const FieldBounds field = FieldBounds::Current();
+    for (Ball* ball : s_LivingBalls)
+        if (ball->GetWorld() == &world)
+            ball->HoldCentreInside(field, integrated);
+}
+
+void Ball::HoldCentreInside(const FieldBounds& field, bool integrated)
+{
+    PhysicsBody* body = GetPhysicsBody();
+    if (!body || !m_Geom || !m_Geom->IsEnabled() || IsDead() || m_Paddle.Get())
+        return;
+    const Vector2D c = body->GetPosition();
+    // A place that is no number, or a field turned inside out, is the tick's to mend.
+    auto hold = [](double v, double low, double high) {
+        return low <= high && !std::isnan(v) ? std::clamp(v, low, high) : v;
+    };
+    const double x = hold(c.x, field.left, field.right), y = hold(c.y, field.top, field.bottom);
+    if (x == c.x && y == c.y)
+        return;
+    // Only a heap's push may carry a centre past the face within a sub-step: a ball held
+    // there with no ball touching it, or before any integration, is a fault the observer
+    // hears of, as from KeepOutOfWalls.
+    if (s_PutBackObserver && (!integrated || !Heaped(*this, c))) {
+        const Point<double> in = InsideField(c.x, c.y);
+        s_PutBackObserver->OnPutBack(*this, c.x, c.y,
+                                     std::max(std::fabs(in.x - c.x), std::fabs(in.y - c.y)),
+                                     m_PaddlePassTouched || m_TicksSincePaddleHit <= 1);
+    }
+    Vector2D v = body->GetLinearVel();
+    if ((x - c.x) * v.x < 0)
+        v.x = 0;
+    if ((y - c.y) * v.y < 0)
+        v.y = 0;
+    body->SetPosition(x, y);
+    body->SetLinearVel(v.x, v.y);
+}
+
 // ---- Count-down -----------------------------------------------------------------------------
 
 void Ball::KillCountDownLabels()
@@ -866,6 +935,8 @@ void Ball::RegulateSpeed()
 void Ball::UpdatePhysics(World* world)
 {
     ArcadeStructure::UpdatePhysics(world);
+    if (world)
+        world->AddSubStepHook(&Ball::HoldCentresInsideField, nullptr);
     if (!m_Paddle.Get() || m_Active) {
         SetCategoryBits(kBallCategory);
         SetCollideBits(kBallCollideMask);

@@ -25,6 +25,7 @@
 #include <vector>
 
 class Image;
+struct FieldBounds;
 class Particle;
 
 // The speed limits shared by every ball, written when a level is built (each from the
@@ -262,6 +263,16 @@ protected:
     // A free ball sunk deeper than half its radius into a wall (squeezed against it by a
     // paddle, pushed by a blast) is put back at the wall's face and turned away from it.
     void KeepOutOfWalls();
+    // Within a world's step, before its first collision pass and after every sub-step's
+    // integration (World::AddSubStepHook, added when a ball joins a world): every free ball
+    // of that world whose centre lies past a wall's face is held at the face and loses the
+    // velocity it has outwards, so no contact, callback or reader sees a centre outside the
+    // field. A ball the walls turn back in play never reaches the face and is not touched.
+    // The integration may carry a ball of a heap past the face (its wall contact outweighed
+    // by all the others); a ball found there before any integration was put there by
+    // something else, and the put-back observer hears of it as from KeepOutOfWalls.
+    static void HoldCentresInsideField(World& world, void* context, bool integrated);
+    void HoldCentreInside(const FieldBounds& field, bool integrated);
     // Ticks since the last contact with the paddle, a brick, a drop target or a goober;
     // held on a paddle it stays 0.
     int m_TicksSinceStrike = 0;
@@ -334,4 +345,13 @@ protected:
     // The cached image zoomed by the image scale (software drawing and blur copies).
     std::unique_ptr<Image> m_ScaledImage;
     bool m_EmittersStarted = false;
+    // Lists the ball among the living balls for as long as it lives (HoldCentresInsideField).
+    struct Listed
+    {
+        explicit Listed(Ball* ball);
+        ~Listed();
+        Listed(const Listed&) = delete;
+        Listed& operator=(const Listed&) = delete;
+        Ball* ball;
+    } m_Listed{this};
 };

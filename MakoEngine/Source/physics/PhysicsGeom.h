@@ -108,6 +108,7 @@ public:
 
 private:
     friend class World;
+    friend class ContactMerger; // gives the geometry its slot in a contact pass
     // Made by the world's Create functions; takes the mesh data over.
     PhysicsGeom(World* world, dGeomID geom, TriMeshData* meshData);
     // One step of the gradual changes; false when none is under way any more.

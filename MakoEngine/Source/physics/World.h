@@ -51,6 +51,7 @@
 // destroyed from inside its own step ends the program with a message: the step would
 // otherwise go on in freed memory.
 #include "core/Object.h"
+#include "physics/ContactMerger.h"
 #include "physics/ContactRecord.h"
 
 #include <ode/ode.h>
@@ -94,8 +95,8 @@ public:
     // Advances the simulation by dt seconds in GetCollisionIterations() sub-steps (or
     // more, see RequestSubSteps); each runs the collision pass, the contact pass, the
     // callback for every contact, the integration, the mesh refresh and one step of the
-    // gradual changes. Afterwards every body is held to the plane (also when there are no
-    // sub-steps).
+    // gradual changes; the sub-step hooks run first and after each integration.
+    // Afterwards every body is held to the plane (also when there are no sub-steps).
     // Forces: each body's forces added since the last step (PhysicsBody::AddForce, in
     // mass × pixels per second²) act in every sub-step, so over the whole of dt, and are
     // spent when the step ends: the impulse a force gives is force × dt whatever the
@@ -109,6 +110,17 @@ public:
 
     // True while Step runs (see the step lock above).
     bool IsLocked() const { return m_Locked; }
+
+    // Work that must come before every collision pass: each hook runs, in the order added,
+    // once when Step begins (integrated false) and right after each sub-step's integration
+    // (integrated true), inside the step lock, so what a hook holds is all that any contact,
+    // callback or later reader of the bodies sees. The owner of the bodies uses it to keep
+    // them within bounds the world knows nothing of. A hook added twice (same function and
+    // context) runs once; one added or removed during a step counts from its next call. An
+    // exception from a hook abandons the step like one from the callback.
+    using SubStepHook = void (*)(World& world, void* context, bool integrated);
+    void AddSubStepHook(SubStepHook hook, void* context);
+    void RemoveSubStepHook(SubStepHook hook, void* context);
 
     // New geometries in the world's static space (they have no body yet), owned by the
     // caller. A box is width × height × 100 pixels; a mesh takes its data over. Made while
@@ -236,12 +248,8 @@ private:
     // with the static space.
     void CollideSpaces();
     void RunSubStep(float h, CollisionCallback callback, void* context);
+    void RunSubStepHooks(bool integrated);
     void ReportContacts(CollisionCallback callback, void* context);
-    void RemoveDuplicateContacts();
-    // Lists what RemoveDuplicateContacts visits: the records of each pair, and under each
-    // geometry the records whose other geometry has edges (m_ContactLinks and the slots).
-    void LinkContacts();
-    void SnapPair(std::size_t a, std::size_t b, const double normalA[2]);
     void CreateContactJoints();
     // The depth up to which a body yields to the world's mixing against a never-soft
     // geometry.
@@ -265,27 +273,11 @@ private:
     int m_LastSubSteps = 0;
     std::size_t m_NearPairs = 0;
     std::vector<ContactRecord> m_Contacts;
-    // The contact pass's working lists, kept between sub-steps for their storage. Each
-    // geometry of the records has a slot (PhysicsGeom::m_ContactSlot); a record is listed
-    // under each of its geometries whose other geometry has edges, in the records' order.
-    struct ContactLinks
-    {
-        std::size_t slot[2];      // the slots of geom1 and geom2
-        bool listed[2];           // listed under geom1, geom2
-        std::size_t place[2];     // where in those lists
-        std::size_t samePairNext; // the next record of the same pair, or none
-    };
-    std::uint64_t m_ContactPass = 0;
-    std::vector<ContactLinks> m_ContactLinks;
-    std::vector<std::size_t> m_SlotStart; // slot s's listed records: [start[s], start[s + 1])
-    std::vector<std::size_t> m_SlotRecords;
-    std::vector<std::size_t> m_PairStart; // the records whose lower slot is s
-    std::vector<std::size_t> m_PairRecords;
-    std::vector<std::size_t> m_SlotFill;
-    std::vector<std::size_t> m_SlotMark; // per slot: the lower slot last seen with it + 1
-    std::vector<std::size_t> m_SlotLast; // and the record it was last seen in
-    std::vector<char> m_ContactRemoved;
+    // Merges and snaps the records before they become joints.
+    ContactMerger m_ContactMerger;
     std::vector<PhysicsBody*> m_Bodies;
+    std::vector<std::pair<SubStepHook, void*>> m_SubStepHooks;
+    std::vector<std::pair<SubStepHook, void*>> m_RunningHooks; // the hooks of the current call
     std::vector<PhysicsGeom*> m_MeshGeoms;
     std::vector<PhysicsGeom*> m_GradualGeoms;
     std::vector<PhysicsGeom*> m_Geoms;
