@@ -7,6 +7,7 @@
 // ends the start in one sentence.
 #include "e2e/ProgramRun.h"
 #include "support/CostlyFiles.h"
+#include "support/EndlessSong.h"
 #include "support/HostilePictures.h"
 #include "support/LevelCheckRun.h"
 #include "support/ResidentMemory.h"
@@ -455,22 +456,11 @@ void LevelFilesKeepingLargeTables(const std::string& assets)
 // 96 ticks a quarter note, in three bytes each: 999,000 events in 3 MB.
 std::string DenseSong(int events)
 {
-    auto put = [](std::string& out, std::uint32_t value, int bytes) {
-        for (int i = bytes - 1; i >= 0; --i)
-            out.push_back(char((value >> (8 * i)) & 0xFF));
-    };
     std::string track = {'\x00', '\x90', '\x3C', '\x40'};
     for (int i = 1; i < events; ++i)
         track += {'\x01', char(0x30 + i / 2 % 24), char(i % 2 ? 0 : 0x40)};
     track += {'\x01', '\xFF', '\x2F', '\x00'};
-    std::string file = "MThd";
-    put(file, 6, 4);
-    put(file, 0, 2);
-    put(file, 1, 2);
-    put(file, 96, 2);
-    file += "MTrk";
-    put(file, std::uint32_t(track.size()), 4);
-    return file + track;
+    return bbtest::SongOfOneTrack(track, 96);
 }
 
 // A font file padded with zeros to the size given, which its tables never reach.
