@@ -35,6 +35,7 @@ namespace {
 
 const char* const kUsage =
     "Usage: levelcheck [--sheet OUT.png] [--log FILE] [--budget MB] [--no-3d] [--verbose] PACK\n"
+    "       levelcheck --ranges\n"
     "\n"
     "Checks every level file in the folder Levels of the asset pack PACK (the generated\n"
     "folder build/Assets or the package build/bumperlux.fun): runs it, compiles its bricks,\n"
