@@ -706,10 +706,10 @@ void Ball::HoldCentreInside(const FieldBounds& field, bool integrated)
     const double x = hold(c.x, field.left, field.right), y = hold(c.y, field.top, field.bottom);
     if (x == c.x && y == c.y)
         return;
-    // Only a heap's push may carry a centre past the face within a sub-step: a ball held
-    // there with no ball touching it, or before any integration, is a fault the observer
-    // hears of, as from KeepOutOfWalls.
-    if (s_PutBackObserver && (!integrated || !Heaped(*this, c))) {
+    // Only a push may carry a centre past the face within a sub-step (a heap of balls, or a
+    // body the ball met in this pass): a ball held there with nothing pressing it, or before
+    // any integration, is a fault the observer hears of, as from KeepOutOfWalls.
+    if (s_PutBackObserver && (!integrated || (!m_PressedThisTick && !Heaped(*this, c)))) {
         const Point<double> in = InsideField(c.x, c.y);
         s_PutBackObserver->OnPutBack(*this, c.x, c.y,
                                      std::max(std::fabs(in.x - c.x), std::fabs(in.y - c.y)),
@@ -894,6 +894,7 @@ void Ball::Tick()
     if (m_TouchedThisTick) {
         ++m_TouchTicks;
         m_TouchedThisTick = false;
+        m_PressedThisTick = false;
     } else {
         m_TouchTicks = 0;
     }

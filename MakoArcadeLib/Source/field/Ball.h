@@ -268,9 +268,10 @@ protected:
     // of that world whose centre lies past a wall's face is held at the face and loses the
     // velocity it has outwards, so no contact, callback or reader sees a centre outside the
     // field. A ball the walls turn back in play never reaches the face and is not touched.
-    // The integration may carry a ball of a heap past the face (its wall contact outweighed
-    // by all the others); a ball found there before any integration was put there by
-    // something else, and the put-back observer hears of it as from KeepOutOfWalls.
+    // The integration may carry a pressed ball past the face (its wall contact outweighed by
+    // a heap of balls, or by a body it met in this pass); a ball found there before any
+    // integration, or with nothing pressing it, was put there by something else, and the
+    // put-back observer hears of it as from KeepOutOfWalls.
     static void HoldCentresInsideField(World& world, void* context, bool integrated);
     void HoldCentreInside(const FieldBounds& field, bool integrated);
     // Ticks since the last contact with the paddle, a brick, a drop target or a goober;
@@ -306,6 +307,7 @@ protected:
     bool m_Active = false;
     bool m_UpwardBonus = false;
     bool m_TouchedThisTick = false;
+    bool m_PressedThisTick = false; // met a solid body other than a wall in this pass
     int m_TouchTicks = 0;
     bool m_BallPass = false;
     bool m_BallPassTouched = false;

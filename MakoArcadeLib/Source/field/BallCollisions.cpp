@@ -104,6 +104,8 @@ void Ball::HandleCollision(ArcadeGameLogic* logic, ArcadeStructure* other, doubl
         return;
     m_TouchedThisTick = true;
     const std::uint32_t kinds = KindsOf(other);
+    if (solid && !(kinds & kWall))
+        m_PressedThisTick = true;
     if (kinds & (kBrick | kDropTarget | kGoober | kPaddle))
         m_TicksSinceStrike = 0;
     if ((kinds & (kBrick | kDropTarget | kGoober)) && m_StrokeOpen) {
