@@ -115,7 +115,7 @@ field-sweep: soak-programs
 	cd build-soak && BB_TEST_ASSET_PACK=$(CURDIR)/build-soak/SoakPack \
 	      ./tools/soak/fieldsweep --seeds $(FIELD_SEEDS) $(FIELD_SWEEP_ARGS)
 
-# Range edges together (tools/soak/FieldSweep.cpp, --combinations) in the soak build, with
+# Range edges together (tools/soak/FieldSweepCombinations.cpp, --combinations) in the soak build, with
 # FIELD_DRAWN triples drawn with FIELD_DRAW_SEED and the seeds FIELD_SEEDS.
 FIELD_DRAWN ?= 300
 FIELD_DRAW_SEED ?= 89
@@ -127,7 +127,7 @@ field-combinations: soak-programs
 	      ./tools/soak/fieldsweep --combinations $(FIELD_DRAWN) --draw $(FIELD_DRAW_SEED) \
 	      --seeds $(FIELD_SEEDS)
 
-# The written levels played by the autoplay made precise and as it is (tools/soak/FieldSweep.cpp,
+# The written levels played by the autoplay made precise and as it is (tools/soak/FieldSweepFair.cpp,
 # --fair) with the seeds FIELD_FAIR_SEEDS, in the soak build: no game left unended, no ball
 # taken by the stall rule; prints the longest stretches against the rule's thresholds.
 FIELD_FAIR_SEEDS ?= 1-3
